@@ -29,13 +29,17 @@ function(corvane_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set(env "CORVANE_INI=${CMAKE_BINARY_DIR}/tests/no-such-corvane.ini")
+  set(env "CORVANE_INI=${CMAKE_BINARY_DIR}/tests/no-such-corvane.ini" "CORVANE_OBUTIL_SHM=private")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
-  gtest_discover_tests(${T_NAME}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}" LABELS "${T_LABELS}")
+  # One ctest entry per program: the cases of a program share its start-up, and the
+  # environment list reaches every case intact.
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} --gtest_color=no)
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  if(T_LABELS)
+    set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}")
+  endif()
 endfunction()
 
 # corvane_bench(NAME name SOURCES ... LIBS ...): a Google Benchmark program in build/bench, run by hand.

@@ -1,0 +1,160 @@
+// Open, save and restructure of a file set with 10,000 folders and 50,000 objects, and one step to the
+// next folder under a search view of 10,000 folders.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/base/settings.h"
+#include "core/fileset.h"
+#include "core/filestore.h"
+#include "core/globals.h"
+#include "core/navigation.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/forms/application.h"
+#include "platform/forms/commondialog.h"
+#include "platform/forms/msgbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFolders = 10000;
+constexpr int kObjects = 50000;
+
+class SilentPrompter : public forms::Prompter {
+public:
+    int messageBox(const std::string&, const std::string&, int) override { return forms::IDNO; }
+    int commonDialog(forms::CommonDialogRequest& request) override {
+        if (savePath.empty()) return forms::kDialogCancel;
+        request.fileName = savePath;
+        savePath.clear();
+        return forms::kDialogOk;
+    }
+    std::string savePath;
+};
+
+SilentPrompter gPrompter;
+fs::path gDir;
+
+// Builds BIG in a scratch folder once: folders with an image and two data columns, objects on 20 screens.
+void MakeBigFileSet() {
+    if (!gDir.empty()) return;
+    static int argc = 1;
+    static char name[] = "filestore_bench";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    forms::initApplication(argc, argv);
+    gDir = fs::temp_directory_path() / ("corvane-filestore-bench-" + std::to_string(::getpid()));
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(gDir, ignored);
+    });
+    fs::create_directories(gDir / "config" / "corvane");
+    { std::ofstream(gDir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n"; }
+    ::setenv("XDG_CONFIG_HOME", (gDir / "config").string().c_str(), 1);
+    SetSettingsFatalHook([] {});
+    forms::setPrompter(&gPrompter);
+    SetProgramEndHandler([] {});
+    dosfs::changeDirectory(gDir.string());
+    gDbHandle = d4init_v();
+    code4exclusive(gDbHandle, 1);
+
+    NewFile();
+    auto addObject = [](int kind, long num, long folder, int screen, const char* options, long width) {
+        d4append_blank(gSTU.table);
+        f4assign_int(gSTU.dbObjType, kind);
+        f4assign_long(gSTU.dbObjNum, num);
+        f4assign_long(gSTU.dbOwnFID, folder);
+        f4assign_int(gSTU.dbOwnScrn, screen);
+        f4assign(gSTU.dbOptions, options);
+        f4assign_long(gSTU.dbCommon2N, width);
+        f4assign(gSTU.dbObjName, "OBJECT" + std::to_string(num));
+    };
+    addObject(5, 1, 0, 1, "", 0);
+    addObject(10, 2, 0, 1, "2", 20);
+    addObject(10, 3, 0, 1, "1", 8);
+    for (long n = 4; n <= kObjects; ++n) addObject(40, n, 1 + n % kFolders, 1 + static_cast<int>(n % 20), "", 0);
+    for (long id = 2; id <= kFolders; ++id) {
+        d4append_blank(gDBF.table);
+        f4assign_long(gDBF.dbOwnFID, id);
+        f4assign(gDBF.dbGotoFID, "FOLDER" + std::to_string(id));
+    }
+    d4flush(gSTU.table);
+    d4flush(gDBF.table);
+    gStuChanged = gDbfChanged = gRestructure = true;
+    gPrompter.savePath = (gDir / "BIG.STU").string();
+    SaveFile();
+    ClearChangeFlags();
+    CloseFile();
+}
+
+const std::string BigPath() { return (gDir / "BIG").string(); }
+
+void BM_OpenFileSet(benchmark::State& state) {
+    MakeBigFileSet();
+    for (auto _ : state) {
+        OpenFile(BigPath());
+        state.PauseTiming();
+        if (!gFileOpen) state.SkipWithError("open failed");
+        ClearChangeFlags();
+        CloseFile();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SaveFileSet(benchmark::State& state) {
+    MakeBigFileSet();
+    OpenFile(BigPath());
+    for (auto _ : state) {
+        gStuChanged = gScrChanged = gDbfChanged = gDefChanged = true;
+        if (!SaveFile()) state.SkipWithError("save failed");
+    }
+    ClearChangeFlags();
+    CloseFile();
+}
+
+void BM_SaveWithRestructure(benchmark::State& state) {
+    MakeBigFileSet();
+    OpenFile(BigPath());
+    for (auto _ : state) {
+        gStuChanged = gRestructure = true;
+        if (!SaveFile()) state.SkipWithError("save failed");
+    }
+    ClearChangeFlags();
+    CloseFile();
+}
+
+void BM_NextFolderInSearchView(benchmark::State& state) {
+    MakeBigFileSet();
+    OpenFile(BigPath());
+    relate4query_set(gFolderView, "dbOwnFID > 0");
+    gViewFolderCount = -1;
+    GoToFileFolderScreen("", "<FIRST>", "");
+    GoToFileFolderScreen("", "<NEXT>", "");
+    if (!gFileOpen || gFolderRec != 2) state.SkipWithError("the view does not step");
+    long steps = 0;
+    for (auto _ : state) {
+        ++steps;
+        GoToFileFolderScreen("", "<NEXT>", "");
+        if (gFolderRec >= kFolders) {
+            state.PauseTiming();
+            GoToFileFolderScreen("", "<FIRST>", "");
+            state.ResumeTiming();
+        }
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+    relate4query_set(gFolderView, "");
+    ClearChangeFlags();
+    CloseFile();
+}
+
+BENCHMARK(BM_OpenFileSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveFileSet)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SaveWithRestructure)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NextFolderInSearchView)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+// Drawing services of the common services: the drawing clip of gDrawDC and of the image library, and
+// the helpers about the current object (its text's right edge, whether it covers its rectangle, its
+// image-field file) and the rescaling of an image file.
+#pragma once
+
+#include <string>
+
+#include "platform/xbase/kit.h"
+
+// Canvas coordinates, inclusive: the clip of gDrawDC becomes x1..x2, y1..y2 less gExcludeRect, in device
+// coordinates (shifted by the canvas's vertical origin); the image library gets the same area;
+// gClipRect holds the four values.
+void SetDrawClip(int x1, int y1, int x2, int y2);
+// The clip back to the whole canvas.
+void ResetDrawClip();
+
+// Right edge of the current text object: dbX1 + the font's average character width + the width of the
+// trimmed text, - 1, as the image library measures them on gDrawDC.
+int TextObjectRight();
+// 0 when the current object covers its rectangle (Solid texture and a Box, or a button without a
+// button image); 1 otherwise.
+int NeedsBackgroundRedraw();
+// The folders-table column "P" + the current object's number: fileName receives its trimmed text in the
+// current folder; "" and 0 when the column does not exist.
+Field4 ImageFieldFileName(std::string& fileName);
+// Scales the image file to width x height in place (a 16-bit TGA stays 16-bit). False when the image
+// library failed; the file is then unchanged.
+bool RescaleImageFile(const std::string& fileName, int width, int height);

@@ -1,0 +1,602 @@
+// The file store: one open file set with its work copies, locks and backups; File > New, Open, Close,
+// the opening of the four tables, the save prompt, the error routine of the file commands and the exit.
+// Save, Save As, the restructure and Delete are in filestore_save.cpp.
+#include "core/filestore.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "apps/application.h"
+#include "common/fileutil.h"
+#include "core/base/drawservices.h"
+#include "core/base/frmGetName.h"
+#include "core/base/frmMessage.h"
+#include "core/base/services.h"
+#include "core/base/settings.h"
+#include "core/fileset.h"
+#include "core/filestore_commit.h"
+#include "core/filestore_internal.h"
+#include "core/filestore_links.h"
+#include "core/frmFileMissing.h"
+#include "core/menus.h"
+#include "core/navigation.h"
+#include "core/startup.h"
+#include "core/statusline.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/forms/application.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/msgbox.h"
+#include "present/render.h"
+#include "present/tools.h"
+
+std::string gWorkDir;
+std::string gWorkName;
+
+namespace {
+
+ProgramEndHandler gEndHandler;
+// Tables repaired by PrepareTable during this open: their stale indexes are not copied.
+std::set<std::string> gRepairedTables;
+
+}  // namespace
+
+bool gExitSaving = false;
+
+FileStoreLinks DefaultFileStoreLinks() {
+    FileStoreLinks links;
+    links.closeApplication = [] { CloseApplication(); };
+    links.setMainCaption = [](const std::string& caption) { ShowMainCaption(caption); };
+    links.rescaleImageFile = [](const std::string& file, int width, int height) {
+        return RescaleImageFile(file, width, height);
+    };
+    links.showMessageWindow = [](const std::string& caption, const std::string& text) {
+        ShowMessageWindow(caption, text);
+    };
+    links.hideMessageWindow = [] { HideMessageWindow(); };
+    links.getName = [](const std::string& caption) {
+        ShowNamePrompt(caption);
+        return !gCancelled;
+    };
+    return links;
+}
+
+FileStoreLinks& fileStoreLinks() {
+    static FileStoreLinks links = DefaultFileStoreLinks();
+    return links;
+}
+
+ProgramEndHandler SetProgramEndHandler(ProgramEndHandler handler) {
+    ProgramEndHandler old = std::move(gEndHandler);
+    gEndHandler = std::move(handler);
+    return old;
+}
+
+// ---- Small helpers ----------------------------------------------------------------------------------------
+
+void SetBusyPointer(bool busy) {
+    if (gCanvas) gCanvas->setMousePointer(busy ? forms::Pointer::Hourglass : forms::Pointer::Default);
+}
+
+std::string WithBackslash(std::string dir) {
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir += '\\';
+    return dir;
+}
+
+std::string WithoutBackslash(std::string dir) {
+    if (dir.size() > 1 && (dir.back() == '\\' || dir.back() == '/') && !(dir.size() == 3 && dir[1] == ':'))
+        dir.pop_back();
+    return dir;
+}
+
+void StopLinkTimer() { frmTools().tmrLink.setEnabled(false); }
+
+void SetMainCaption(const std::string& caption) { callLink(fileStoreLinks().setMainCaption, caption); }
+
+std::string FullPathCaption() { return gAppTitle + " - " + UpperCase(gFileDir + gFileName); }
+
+bool CopyOrReport(const std::string& from, const std::string& to) {
+    if (dosfs::copyFile(from, to, true)) return true;
+    if (!dosfs::FileExists(from)) FileErrorAction(53, "File not found");
+    else FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+    return false;
+}
+
+void ClearChangeFlags() {
+    gStuChanged = gScrChanged = gDbfChanged = gDefChanged = false;
+    gRestructure = false;
+}
+
+bool FileChanged() { return gStuChanged || gScrChanged || gDbfChanged || gDefChanged; }
+
+void CopyIfExists(const std::string& from, const std::string& to) {
+    if (dosfs::FileExists(from)) dosfs::copyFile(from, to, true);
+}
+
+void KillIfExists(const std::string& path) {
+    if (!path.empty() && dosfs::FileExists(path)) dosfs::removeFile(path);
+}
+
+void DeleteWorkCopies() {
+    const std::string base = gWorkDir + gWorkName;
+    if (gWorkName.empty()) return;
+    for (const FileSetTable* t : kFileSetTables) {
+        KillIfExists(base + t->work);
+        if (*t->workIndex) KillIfExists(base + t->workIndex);
+    }
+}
+
+int FileErrorAction(int errorNumber, const std::string& errorText) {
+    if (errorNumber == 32755) return 2;
+    if (errorNumber == 53) {
+        forms::MsgBox("ERROR:  File " + gFileName + " Not Found!", forms::MB_ICONEXCLAMATION);
+        LogError(errorText.empty() ? "File not found" : errorText);
+    } else {
+        forms::MsgBox(errorText, forms::MB_ICONEXCLAMATION);
+        LogError(errorText);
+    }
+    return 2;
+}
+
+void AskSaveChanges() {
+    const int answer = forms::MsgBox("Current File has been Modified.  Do You Want to Save it?",
+                                     forms::MB_YESNOCANCEL | forms::MB_ICONQUESTION);
+    if (answer == forms::IDYES) {
+        // A save that failed or was cancelled is not a save: the caller keeps the file open.
+        if (!SaveFile()) gCancelled = true;
+    } else if (answer == forms::IDCANCEL) {
+        gCancelled = true;
+    }
+}
+
+// True when another program holds one of the work copies of base (which must then not be deleted).
+bool WorkCopiesInUse(const std::string& base, bool report) {
+    for (const FileSetTable* t : kFileSetTables) {
+        const std::string path = base + t->work;
+        if (!dosfs::FileExists(path)) continue;
+        const Data4 table = d4open(gDbHandle, HostPath(path));
+        if (table > 0) {
+            d4close(table);
+            continue;
+        }
+        const int code = code4errorcode(gDbHandle);
+        code4errorcode(gDbHandle, 0);
+        if (code == r4locked) {
+            const std::string name = t->permanent + 1;
+            if (report) forms::MsgBox(name + " File Already in Use", forms::MB_ICONEXCLAMATION);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Closes every table of the open set (after a failed open or before the work copies go).
+void CloseAllTables() {
+    if (gFolderView) relate4free(gFolderView);
+    gFolderView = 0;
+    CheckDbError(d4close_all(gDbHandle));
+    gSTU = ObjectsTable{};
+    gSCR = ScreensTable{};
+    gDBF = FoldersTable{};
+    gDEF = DefinitionsTable{};
+}
+
+// ---- New, Open, Close ------------------------------------------------------------------------------------
+
+void NewFile() {
+    CancelPendingArrowMove();
+    if (gFileOpen) {
+        CloseFile();
+        if (gCancelled) return;
+    }
+    LoadGlobalSettings();
+    gFileSaved = false;
+    gFileDir.clear();
+    gWorkDir = WithBackslash(dosfs::currentDirectory());
+    std::string name;
+    for (int n = 1;; ++n) {
+        name = "FILE" + std::to_string(n);
+        if (!dosfs::FileExists(gWorkDir + name + ".STU") && !WorkCopiesInUse(gWorkDir + name, false)) break;
+    }
+    gFileName = gWorkName = name;
+    SetMainCaption(gAppTitle + " - " + gFileName);
+    DeleteWorkCopies();
+    if (!OpenFileSet(gWorkDir + gWorkName, "", "", "")) {
+        CloseAllTables();
+        DeleteWorkCopies();
+        gFileName.clear();
+        SetMainCaption(gAppTitle);
+        RefreshStatusLine();
+        return;
+    }
+    f4assign(gDBF.dbGotoFID, "FOLDER1");
+    d4flush(gDBF.table);
+    gFolderName = FieldText(gDBF.dbGotoFID);
+    gEditMode = 2;
+    callLink(fileStoreLinks().showToolbox, 2);
+    DisplayScreen();
+    SetFileMenus(true);
+    RefreshStatusLine();
+}
+
+namespace {
+
+// Steps 4 to 11 of an open, once the path of the objects table is known.
+void OpenPermanentFileSet(const std::string& stuPath) {
+    std::string full = stuPath, dir, name, ext;
+    SplitPath(full, dir, name, ext);
+    gFileDir = WithBackslash(dir);
+    gFileName = name;
+    gWorkDir = gFileDir;
+    gWorkName = gFileName;
+    if (WorkCopiesInUse(gWorkDir + gWorkName)) return;
+    RecoverInterruptedSave(gFileDir, gFileName);
+    DeleteWorkCopies();
+    if (CheckFileFormat() != -1) return;
+    const std::string base = gFileDir + gFileName;
+    if (!CopyOrReport(base + kObjectsFiles.permanent, base + kObjectsFiles.work)) {
+        ChangeToFileDirectory();
+        RefreshStatusLine();
+        return;
+    }
+    gFileSaved = true;
+    ChangeToFileDirectory();
+    gRepairedTables.clear();
+    for (const char* ext : {".SCR", ".DBF", ".DEF"}) {
+        if (PrepareTable(ext) == 0) {
+            gFileSaved = false;
+            DeleteWorkCopies();
+            RefreshStatusLine();
+            return;
+        }
+    }
+    for (const FileSetTable* t : {&kObjectsFiles, &kFoldersFiles, &kScreensFiles}) {
+        if (gRepairedTables.count(t->permanent)) continue;  // its index is rebuilt from the repaired table
+        CopyIfExists(base + t->index, base + t->workIndex);
+    }
+    if (!OpenFileSet(gWorkDir + gWorkName, "", "", "")) {
+        CloseAllTables();
+        DeleteWorkCopies();
+        gFileOpen = false;
+        gFileSaved = false;
+        RefreshStatusLine();
+        return;
+    }
+    gEditMode = 8;
+    callLink(fileStoreLinks().showToolbox, 8);
+    SetMainCaption(FullPathCaption());
+    SetFileMenus(true);
+    RefreshStatusLine();
+}
+
+}  // namespace
+
+void OpenFile(const std::string& name) {
+    const bool appWasOpen = gAppOpen;
+    std::string path;
+    if (name.empty()) {
+        forms::CommonDialog& dialog = frmTools().Dialog;
+        dialog.filter = "CR Files (*.STU)|*.STU";
+        dialog.initDir = gFileDir.empty() ? gProgramDir : WithoutBackslash(gFileDir);
+        dialog.defaultExt = "STU";
+        dialog.dialogTitle = "Open File";
+        dialog.flags = forms::OFN_FILEMUSTEXIST | forms::OFN_HIDEREADONLY;
+        dialog.fileName = "*.STU";
+        if (dialog.ShowOpen() != forms::kDialogOk) return;
+        path = dialog.fileName;
+        CancelPendingArrowMove();
+        CloseFile();
+        if (gCancelled) return;
+    } else {
+        path = name + ".stu";
+        if (path.find('\\') == std::string::npos && path.find('/') == std::string::npos)
+            path = gProgramDir + "\\" + path;
+        if (!dosfs::FileExists(path)) {
+            forms::MsgBox("ERROR:  File " + path + " not Found", forms::MB_ICONEXCLAMATION);
+            ExitProgram();
+            return;
+        }
+    }
+    OpenPermanentFileSet(path);
+    gAppOpen = appWasOpen;
+}
+
+int PrepareTable(const std::string& ext) {
+    const FileSetTable& t = ext == ".SCR" ? kScreensFiles : ext == ".DBF" ? kFoldersFiles : kDefinitionsFiles;
+    const std::string base = gFileDir + gFileName;
+    const std::string permanent = base + t.permanent, work = gWorkDir + gWorkName + t.work,
+                      backup = base + t.backup;
+    if (dosfs::FileExists(permanent)) return CopyOrReport(permanent, work) ? -1 : 0;
+
+    gCancelled = false;
+    const int answer =
+        ShowFileMissing("File:  " + gFileName + t.permanent + " could not be found", dosfs::FileExists(backup));
+    if (answer == kFileMissingCancel) {
+        gCancelled = true;
+        return 0;
+    }
+    if (answer == kFileMissingRestore) {
+        if (!CopyOrReport(backup, work)) return 0;
+    } else {
+        dosfs::removeFile(work);
+        if (&t == &kScreensFiles) {
+            if (!CreateScreensTable(work)) return 0;
+        } else {
+            const std::string workBase = gWorkDir + gWorkName;
+            const bool made = OpenObjectsTable(workBase) && OpenScreensTable(workBase) &&
+                              (&t == &kFoldersFiles ? CreateFoldersTable(work) : CreateDefinitionsTable(work));
+            CloseAllTables();
+            if (!made) return 0;
+        }
+    }
+    // The repaired table is written to its permanent name at once; its old index no longer matches it.
+    if (!ReplaceFileAtomically(work, permanent)) {
+        FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+        return 0;
+    }
+    gRepairedTables.insert(t.permanent);
+    if (*t.workIndex) KillIfExists(gWorkDir + gWorkName + t.workIndex);
+    return -1;
+}
+
+namespace {
+
+// What differs between the four tables when one is opened.
+struct TableOpening {
+    const FileSetTable& files;
+    const char* alias;
+    bool (*create)(const std::string& path);
+    std::vector<TagDef> (*tags)();
+    const char* lockMessage;
+};
+
+// Steps 1 to 7 of opening one work table; returns the open table or 0, and the index handle.
+Data4 OpenWorkTable(const std::string& base, const TableOpening& how, Index4& index) {
+    index = 0;
+    const std::string path = base + how.files.work;
+    if (!dosfs::FileExists(path) && !how.create(path)) return 0;
+    const Data4 table = d4open(gDbHandle, HostPath(path));
+    const std::string name = how.files.permanent + 1;
+    if (table <= 0) {
+        const int code = code4errorcode(gDbHandle);
+        if (code == r4locked) {
+            code4errorcode(gDbHandle, 0);
+            forms::MsgBox(name + " File Already in Use", forms::MB_ICONEXCLAMATION);
+        } else {
+            CheckDbError(-1);
+            code4errorcode(gDbHandle, 0);
+        }
+        return 0;
+    }
+    if (d4lock_file(table) != 0) {
+        forms::MsgBox(how.lockMessage, forms::MB_ICONEXCLAMATION);
+        d4close(table);
+        return 0;
+    }
+    d4alias_set(table, how.alias);
+    if (how.tags == nullptr) return table;
+
+    const std::string workIndex = gWorkDir + gWorkName + how.files.workIndex;
+    if (dosfs::FileExists(workIndex)) {
+        index = OpenIndexFile(table, workIndex);
+        if (index == 0) CheckDbError(-1);
+        return table;
+    }
+    const std::vector<TagDef> tags = how.tags();
+    // The permanent index is rebuilt too (beside the old one, then renamed into place), but only while the
+    // work table still equals the permanent one.
+    if (gFileSaved && !FileChanged()) {
+        const std::string permanentIndex = gWorkDir + gWorkName + how.files.index;
+        const std::string staged = permanentIndex + ".new";
+        KillIfExists(staged);
+        const Index4 rebuilt = CreateIndexFile(table, staged, tags);
+        if (rebuilt != 0) {
+            i4close(rebuilt);
+            SyncPath(staged);
+            dosfs::renameFile(staged, permanentIndex);
+        } else {
+            CheckDbError(-1);
+        }
+    }
+    index = CreateIndexFile(table, workIndex, tags);
+    if (index == 0) CheckDbError(-1);
+    return table;
+}
+
+}  // namespace
+
+bool OpenObjectsTable(const std::string& base) {
+    static const TableOpening how{kObjectsFiles, "gSTU", CreateObjectsTable, ObjectsTagDefs,
+                                  "Error in Locking STU File"};
+    gSTU = ObjectsTable{};
+    gSTU.table = OpenWorkTable(base, how, gSTU.index);
+    if (gSTU.table == 0) return false;
+    callLink(fileStoreLinks().resetNextObjectNumber);
+    gSTU.tagScrnOrder = d4tag(gSTU.table, "ScrnOrder");
+    gSTU.tagObjOrder = d4tag(gSTU.table, "ObjOrder");
+    d4tag_select(gSTU.table, gSTU.tagScrnOrder);
+    for (const auto& slot : kObjectsFields) gSTU.*slot.handle = d4field(gSTU.table, slot.def.name);
+    return true;
+}
+
+bool OpenScreensTable(const std::string& base) {
+    static const TableOpening how{kScreensFiles, "gSCR", CreateScreensTable, ScreensTagDefs,
+                                  "Error in Locking SCR file"};
+    gSCR = ScreensTable{};
+    gSCR.table = OpenWorkTable(base, how, gSCR.index);
+    if (gSCR.table == 0) return false;
+    gSCR.tagScrnOrder = d4tag(gSCR.table, "ScrnOrder");
+    d4tag_select(gSCR.table, gSCR.tagScrnOrder);
+    gSCR.dbVer400 = d4field(gSCR.table, "dbVer400");
+    gSCR.dbOwnFID = d4field(gSCR.table, "dbOwnFID");
+    gSCR.dbOwnScrn = d4field(gSCR.table, "dbOwnScrn");
+    gSCR.dbIconID = d4field(gSCR.table, "dbIconID");
+    gSCR.dbFlag = d4field(gSCR.table, "DBFlag");
+    gSCR.dbRegen = d4field(gSCR.table, "dbRegen");
+    gSCR.dbBackGrnd = d4field(gSCR.table, "dbBackGrnd");
+    return true;
+}
+
+bool OpenFoldersTable(const std::string& base) {
+    static const TableOpening how{kFoldersFiles, "gDBF", CreateFoldersTable, FoldersTagDefs,
+                                  "Error in Locking DBF File"};
+    gDBF = FoldersTable{};
+    if (gFolderView) relate4free(gFolderView);
+    gFolderView = 0;
+    // The index is opened after the first row exists, so that the row is in its tags.
+    Index4 index = 0;
+    TableOpening noIndex = how;
+    noIndex.tags = nullptr;
+    gDBF.table = OpenWorkTable(base, noIndex, index);
+    if (gDBF.table == 0) return false;
+    gFolderView = relate4init(gDBF.table);
+    relate4skip_enable(gFolderView, 1);
+    gDBF.dbOwnFID = d4field(gDBF.table, "dbOwnFID");
+    gDBF.dbGotoFID = d4field(gDBF.table, "dbGotoFID");
+    if (d4RecCount(gDBF.table) == 0) {
+        CheckDbError(d4append_blank(gDBF.table));
+        f4assign_long(gDBF.dbOwnFID, 1);
+        d4flush(gDBF.table);
+    }
+    const std::string workIndex = gWorkDir + gWorkName + kFoldersFiles.workIndex;
+    if (dosfs::FileExists(workIndex)) {
+        gDBF.index = OpenIndexFile(gDBF.table, workIndex);
+        if (gDBF.index == 0) CheckDbError(-1);
+    } else {
+        const std::vector<TagDef> tags = FoldersTagDefs();
+        if (gFileSaved && !FileChanged()) {
+            const std::string staged = gWorkDir + gWorkName + kFoldersFiles.index + ".new";
+            KillIfExists(staged);
+            const Index4 rebuilt = CreateIndexFile(gDBF.table, staged, tags);
+            if (rebuilt != 0) {
+                i4close(rebuilt);
+                SyncPath(staged);
+                dosfs::renameFile(staged, gWorkDir + gWorkName + kFoldersFiles.index);
+            }
+        }
+        gDBF.index = CreateIndexFile(gDBF.table, workIndex, tags);
+        if (gDBF.index == 0) CheckDbError(-1);
+    }
+    gDBF.tagGotoFID = d4tag(gDBF.table, "GotoFID");
+    gDBF.tagOwnFID = d4tag(gDBF.table, "OwnFID");
+    d4tag_select(gDBF.table, 0);
+    relate4top(gFolderView);
+    return true;
+}
+
+bool OpenDefinitionsTable(const std::string& base) {
+    static const TableOpening how{kDefinitionsFiles, "gDEF", CreateDefinitionsTable, nullptr,
+                                  "Error in Locking DEF File"};
+    gDEF = DefinitionsTable{};
+    Index4 none = 0;
+    gDEF.table = OpenWorkTable(base, how, none);
+    if (gDEF.table == 0) return false;
+    Field4 DefinitionsTable::*const handles[] = {
+        &DefinitionsTable::dbType,     &DefinitionsTable::dbName,     &DefinitionsTable::dbFilter,
+        &DefinitionsTable::dbHddr1,    &DefinitionsTable::dbHddr2,    &DefinitionsTable::dbHddr3,
+        &DefinitionsTable::dbHddr4,    &DefinitionsTable::dbHddr5,    &DefinitionsTable::dbFtr1,
+        &DefinitionsTable::dbFtr2,     &DefinitionsTable::dbFtr3,     &DefinitionsTable::dbTpMargin,
+        &DefinitionsTable::dbBtMargin, &DefinitionsTable::dbLtMargin, &DefinitionsTable::dbRtMargin,
+        &DefinitionsTable::dbLines,    &DefinitionsTable::dbSpaces};
+    for (int j = 0; j < 17; ++j) gDEF.*handles[j] = d4field_j(gDEF.table, j + 2);
+    return true;
+}
+
+bool OpenFileSet(const std::string& baseIn, const std::string& file, const std::string& folder,
+                 const std::string& screen) {
+    SetBusyPointer(true);
+    LoadFileSettings();
+    const std::string base = TrimBlanks(StripExtension(TrimBlanks(baseIn)));
+    // The later tables are still opened when one fails, so that every message is shown once.
+    bool ok = OpenObjectsTable(base);
+    ok = OpenScreensTable(base) && ok;
+    ok = OpenFoldersTable(base) && ok;
+    ok = OpenDefinitionsTable(base) && ok;
+    if (!ok) {
+        SetBusyPointer(false);
+        return false;
+    }
+    d4tag_select(gDBF.table, 0);
+    CheckDbError(relate4bottom(gFolderView) < 0 ? -1 : 0);
+    CheckDbError(relate4top(gFolderView) < 0 ? -1 : 0);
+    gFolderCount = static_cast<std::int32_t>(d4RecCount(gDBF.table));
+    gViewFolderCount = gFolderCount;
+    gFolderRec = static_cast<std::int32_t>(d4recno(gDBF.table));
+    gFolderId = static_cast<std::int32_t>(f4long(gDBF.dbOwnFID));
+    gFolderName = FieldText(gDBF.dbGotoFID);
+    callLink(fileStoreLinks().resetNextObjectNumber);
+    if (gScreenCount == 0) {
+        int highest = 1;
+        d4tag_select(gSTU.table, 0);
+        for (int rc = d4top(gSTU.table); rc == r4success && !d4eof(gSTU.table); rc = d4skip(gSTU.table, 1))
+            highest = std::max(highest, f4int(gSTU.dbOwnScrn));
+        d4tag_select(gSTU.table, gSTU.tagScrnOrder);
+        d4top(gSTU.table);
+        gScreenCount = std::min(highest, 99);
+    }
+    gFileOpen = true;
+    gScreenNo = 1;
+    const bool elsewhere = UpperCase(TrimBlanks(file)) != UpperCase(gFileName) ||
+                           UpperCase(TrimBlanks(folder)) != UpperCase(TrimBlanks(gFolderName)) ||
+                           (!TrimBlanks(screen).empty() && std::atof(screen.c_str()) != 1);
+    if ((!file.empty() || !folder.empty() || !screen.empty()) && elsewhere)
+        GoToFileFolderScreen(file, folder, screen);
+    else
+        DisplayScreen();
+    SetBusyPointer(false);
+    return true;
+}
+
+void CloseFile() {
+    gCancelled = false;
+    if (!gFileOpen) return;
+    CancelPendingArrowMove();
+    if (FileChanged()) {
+        AskSaveChanges();
+        if (gCancelled) return;
+    }
+    CloseAllTables();
+    gFileOpen = false;
+    DeleteWorkCopies();
+    DropPendingImageActions();
+    SetMainCaption(gAppTitle);
+    callLink(fileStoreLinks().hideToolbox);
+    forms::DoEvents();
+    ResetFileState();
+    DisplayScreen();
+    callLink(fileStoreLinks().copyCanvasToBuffer);
+    SetFileMenus(false);
+    gFolderName.clear();
+    RefreshStatusLine();
+    if (gAppOpen) callLink(fileStoreLinks().closeApplication);
+}
+
+void ExitProgram() {
+    SetBusyPointer(true);
+    forms::DoEvents();
+    gCancelled = false;
+    CancelPendingArrowMove();
+    if (gFileOpen) {
+        if (FileChanged()) {
+            gExitSaving = true;
+            AskSaveChanges();
+        }
+        if (!gCancelled) {
+            if (gFolderView) relate4free(gFolderView);
+            gFolderView = 0;
+            CheckDbError(d4initUndo(gDbHandle));
+            gDbHandle = 0;
+            DeleteWorkCopies();
+            gFileOpen = false;
+        }
+    }
+    if (!gCancelled) {
+        gExitSaving = false;
+        SetBusyPointer(false);
+        if (gEndHandler) gEndHandler();
+        else EndProgram(0);
+        return;
+    }
+    gExitSaving = false;
+    SetBusyPointer(false);
+}

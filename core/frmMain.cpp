@@ -1,0 +1,313 @@
+// The main window: builds the canvas, status line, toolbox panels and menus, and handles the
+// window's events (load, resize, close, status-line clicks) by the procedures they stand for.
+#include "core/frmMain.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/filestore.h"
+#include "core/globals.h"
+#include "core/menus.h"
+#include "core/statusline.h"
+#include "platform/forms/application.h"
+#include "present/render.h"
+
+namespace {
+
+frmMain* gMainForm = nullptr;
+
+constexpr int kArrowSize = 20;
+constexpr int kBarThickness = 24;
+
+const char* const kToolboxTitles[3] = {"Tools", "Objects", "HyperButtons"};
+
+QLabel* makePanel(QWidget* parent, const char* name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setIndent(4);
+    return l;
+}
+
+// The window icon: the product's teal and navy square.
+QIcon ProgramIcon() {
+    QPixmap pixmap(32, 32);
+    QPainter p(&pixmap);
+    QLinearGradient g(0, 0, 32, 32);
+    g.setColorAt(0, QColor(0, 128, 128));
+    g.setColorAt(1, QColor(0, 0, 128));
+    p.fillRect(pixmap.rect(), g);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(22);
+    p.setFont(f);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, "C");
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+frmMain* MainForm() { return gMainForm; }
+
+frmMain* LoadMainForm() {
+    if (!gMainForm) {
+        gMainForm = new frmMain();
+        gMainForm->Form_Load();
+    }
+    return gMainForm;
+}
+
+void UnloadMainForm() {
+    delete gMainForm;
+    gMainForm = nullptr;
+}
+
+frmMain::frmMain() {
+    setObjectName("frmMain");
+    canvas = new forms::Canvas(this);
+    canvas->setObjectName("canvas");
+    setCentralWidget(canvas);
+    setWindowIcon(ProgramIcon());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    buildMenus();
+    buildStatusLine();
+    buildToolbox();
+    buildHiddenControls();
+}
+
+frmMain::~frmMain() {
+    if (gCanvas == canvas) gCanvas = nullptr;
+    // The menus go before the menu bar that shows them.
+    menuBar()->clear();
+    menus_.clear();
+}
+
+forms::Menu& frmMain::menu(const std::string& array) { return *menus_.at(array); }
+
+void frmMain::buildMenus() {
+    // Heads first, then their items in table order; a head with a parent hangs on that item.
+    for (const MenuRow& r : MenuTable())
+        if (r.index < 0) menus_[r.array] = std::make_unique<forms::Menu>(r.array, r.caption);
+    for (const MenuRow& r : MenuTable()) {
+        if (r.index < 0) continue;
+        forms::Menu& m = *menus_[r.array];
+        forms::Menu* sub = nullptr;
+        for (const MenuRow& h : MenuTable())
+            if (h.index < 0 && h.parent && r.array == std::string(h.parent) && h.parentIndex == r.index)
+                sub = menus_[h.array].get();
+        if (sub)
+            m.addSubmenu(*sub);
+        else
+            m.addItem(r.caption);
+        forms::MenuItem& item = m.item(r.index);
+        if (r.flags & kMenuOff) item.setEnabled(false);
+        if (r.flags & kMenuChecked) item.setChecked(true);
+    }
+    for (auto& [name, m] : menus_) {
+        const std::string array = name;
+        m->onClick = [array](int index) { MenuCommand(array, index); };
+    }
+    menus_["mnuApplicationItem"]->onOpen = [] { ApplicationMenuOpen(); };
+    for (const MenuRow& r : MenuTable())
+        if (r.index < 0 && !r.parent) menus_[r.array]->attachTo(menuBar());
+}
+
+void frmMain::buildStatusLine() {
+    for (int i = 0; i < 2; ++i) {
+        pctStatusBar[i] = new QFrame(canvas);
+        pctStatusBar[i]->setObjectName(QString("pctStatusBar(%1)").arg(i));
+        pctStatusBar[i]->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        pctStatusBar[i]->setAutoFillBackground(true);
+        pctStatusBar[i]->installEventFilter(this);
+        pctStatusBar[i]->setFocusPolicy(Qt::ClickFocus);
+    }
+    const Qt::ArrowType arrows[4] = {Qt::UpArrow, Qt::DownArrow, Qt::LeftArrow, Qt::RightArrow};
+    for (int i = 0; i < 4; ++i) {
+        cmdArrow[i] = new QToolButton(pctStatusBar[i < 2 ? 1 : 0]);
+        cmdArrow[i]->setObjectName(QString("cmdArrow(%1)").arg(i));
+        cmdArrow[i]->setArrowType(arrows[i]);
+        cmdArrow[i]->resize(kArrowSize, kArrowSize);
+        cmdArrow[i]->installEventFilter(this);
+        connect(cmdArrow[i], &QToolButton::clicked, this, [i] { StepScreenOrFolder(i); });
+    }
+    pctSpacer = new QWidget(pctStatusBar[0]);
+    pctSpacer->setObjectName("pctSpacer");
+    static const char* const names[5] = {"pnlStatus(0)", "pnlStatus(1)", "pnlStatus(2)", "pnlStatus(3)",
+                                         "pnlStatus(4)"};
+    for (int i = 0; i < 4; ++i) {
+        pnlStatus[i] = makePanel(pctStatusBar[0], names[i]);
+        pnlStatus[i]->installEventFilter(this);
+    }
+    pnlStatus[4] = makePanel(pctStatusBar[1], names[4]);
+    auto* column = new QVBoxLayout(pnlStatus[4]);
+    column->setContentsMargins(1, 2, 1, 2);
+    column->setSpacing(0);
+    const char* letters[9] = {"S", "c", "r", "e", "e", "n", nullptr, "o", "f"};
+    for (int i = 0; i < 9; ++i) {
+        if (i == 6) {
+            lblScreen[0] = new QLabel(pnlStatus[4]);
+            lblScreen[0]->setObjectName("lblScreen(0)");
+            lblScreen[0]->setAlignment(Qt::AlignCenter);
+            column->addWidget(lblScreen[0]);
+            continue;
+        }
+        Label1[i] = new QLabel(QString::fromLatin1(letters[i]), pnlStatus[4]);
+        Label1[i]->setObjectName(QString("Label1(%1)").arg(i));
+        Label1[i]->setAlignment(Qt::AlignCenter);
+        column->addWidget(Label1[i]);
+    }
+    lblScreen[1] = new QLabel(pnlStatus[4]);
+    lblScreen[1]->setObjectName("lblScreen(1)");
+    lblScreen[1]->setAlignment(Qt::AlignCenter);
+    column->addWidget(lblScreen[1]);
+    // Default places; the status line's own layout moves them after each resize.
+    pnlStatus[0]->setGeometry(kArrowSize + 4, 2, 130, kBarThickness - 4);
+    pnlStatus[1]->setGeometry(159, 2, 92, kBarThickness - 4);
+    pnlStatus[2]->setGeometry(255, 2, 130, kBarThickness - 4);
+    pnlStatus[3]->setGeometry(389, 2, 160, kBarThickness - 4);
+    cmdArrow[2]->move(2, 2);
+    cmdArrow[0]->move(2, 2);
+    pnlStatus[4]->setGeometry(1, kArrowSize + 4, kBarThickness - 2, 12 * 16);
+}
+
+void frmMain::buildToolbox() {
+    for (int p = 0; p < 3; ++p) {
+        ToolBox[p] = new QFrame(canvas);
+        ToolBox[p]->setObjectName(QString("ToolBox(%1)").arg(p));
+        ToolBox[p]->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        ToolBox[p]->setAutoFillBackground(true);
+        ToolTitleBG[p] = new QWidget(ToolBox[p]);
+        ToolTitleBG[p]->setObjectName(QString("ToolTitleBG(%1)").arg(p));
+        ToolTitle[p] = new QLabel(QString::fromLatin1(kToolboxTitles[p]), ToolTitleBG[p]);
+        ToolTitle[p]->setObjectName(QString("ToolTitle(%1)").arg(p));
+        ToolLabel[p] = new QLabel(ToolBox[p]);
+        ToolLabel[p]->setObjectName(QString("ToolLabel(%1)").arg(p));
+        ToolTitleBG[p]->setGeometry(2, 2, 96, 16);
+        ToolTitle[p]->setGeometry(2, 0, 92, 16);
+        pctTBMinIcon[p] = new QLabel(canvas);
+        pctTBMinIcon[p]->setObjectName(QString("pctTBMinIcon(%1)").arg(p));
+        pctTBMinIcon[p]->setText(QString::fromLatin1(kToolboxTitles[p]));
+        pctTBMinIcon[p]->hide();
+        ToolBox[p]->hide();
+    }
+    // Buttons 0..12 on Tools, 13..24 on Objects, 25..38 on HyperButtons, two to a row.
+    for (int b = 0; b < 39; ++b) {
+        const int panel = b < 13 ? 0 : b < 25 ? 1 : 2;
+        const int first = panel == 0 ? 0 : panel == 1 ? 13 : 25;
+        ToolboxBtn[b] = new QToolButton(ToolBox[panel]);
+        ToolboxBtn[b]->setObjectName(QString("ToolboxBtn(%1)").arg(b));
+        ToolboxBtn[b]->setCheckable(true);
+        ToolboxBtn[b]->setGeometry(4 + ((b - first) % 2) * 46, 22 + ((b - first) / 2) * 26, 44, 24);
+    }
+    for (int p = 0; p < 3; ++p) {
+        const int buttons = p == 0 ? 13 : p == 1 ? 12 : 14;
+        ToolBox[p]->resize(100, 26 + ((buttons + 1) / 2) * 26);
+    }
+    lblXY = new QLabel(" XXX, YYY, -1", ToolBox[0]);
+    lblXY->setObjectName("lblXY");
+    lblXY->setGeometry(4, ToolBox[0]->height() - 20, 92, 16);
+    ToolBox[0]->resize(100, ToolBox[0]->height() + 20);
+}
+
+void frmMain::buildHiddenControls() {
+    txtDataField = new QLineEdit(canvas);
+    txtDataField->setObjectName("txtDataField");
+    txtDataField->hide();
+    pctAVI = new QWidget(canvas);
+    pctAVI->setObjectName("pctAVI");
+    pctAVI->hide();
+    pctReelMagic = new QWidget(canvas);
+    pctReelMagic->setObjectName("pctReelMagic");
+    pctReelMagic->hide();
+}
+
+void frmMain::Form_Load() {
+    gCanvas = canvas;
+    loaded_ = true;
+    Form_Resize();
+}
+
+// Resize handling: status bars hidden while the line is laid out, then shown again; the state and
+// size are remembered for the next resize.
+void frmMain::Form_Resize() {
+    // Letting messages run may deliver the next resize; it is handled when this one is done.
+    if (inResize_) {
+        resizeAgain_ = true;
+        return;
+    }
+    inResize_ = true;
+    forms::DoEvents();
+    pctStatusBar[0]->hide();
+    pctStatusBar[1]->hide();
+    const int w = canvas->width(), h = canvas->height();
+    pctStatusBar[0]->setGeometry(0, h - kBarThickness, w, kBarThickness);
+    pctStatusBar[1]->setGeometry(w - kBarThickness, 0, kBarThickness, h - kBarThickness);
+    LayoutStatusBar();
+    pctStatusBar[0]->show();
+    pctStatusBar[1]->show();
+    const bool minimised = windowState() & Qt::WindowMinimized;
+    if (!minimised && gLiveVideoRec > 0 && !(lastState_ & Qt::WindowMinimized)) DisplayScreen();
+    lastState_ = windowState();
+    lastWidth_ = w;
+    lastHeight_ = h;
+    inResize_ = false;
+    if (resizeAgain_) {
+        resizeAgain_ = false;
+        Form_Resize();
+    }
+}
+
+bool frmMain::Form_Unload() {
+    ExitProgram();
+    return !gCancelled;
+}
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    if (Form_Unload())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void frmMain::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (loaded_) Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (loaded_ && e->type() == QEvent::WindowStateChange) Form_Resize();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick) {
+        if (watched == pctStatusBar[0] || watched == pctStatusBar[1]) {
+            StatusBarDoubleClick();
+            return true;
+        }
+        if (watched == pnlStatus[2]) {
+            FolderPositionDoubleClick();
+            return true;
+        }
+        if (watched == pnlStatus[3]) {
+            FolderNameDoubleClick();
+            return true;
+        }
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        for (QToolButton* a : cmdArrow)
+            if (watched == a) QTimer::singleShot(0, pctStatusBar[0], [this] { pctStatusBar[0]->setFocus(); });
+    }
+    return QMainWindow::eventFilter(watched, e);
+}

@@ -1,0 +1,93 @@
+// The main window frmMain: the canvas with its status line, toolbox panels and hidden editors,
+// the nine menus built from the menu table, and the window's events.
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/canvas.h"
+#include "platform/forms/menu.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    frmMain();
+    ~frmMain() override;
+
+    // The client area: the canvas everything is drawn on; the controls below are its children.
+    forms::Canvas* canvas = nullptr;
+
+    // Status line: the bottom bar (0) and the right bar (1).
+    std::array<QFrame*, 2> pctStatusBar{};
+    // 0 previous screen, 1 next screen (right bar); 2 previous folder, 3 next folder (bottom bar).
+    std::array<QToolButton*, 4> cmdArrow{};
+    QWidget* pctSpacer = nullptr;
+    // 0 file, 1 application, 2 folder position, 3 folder name (bottom bar); 4 the screen panel (right bar).
+    std::array<QLabel*, 5> pnlStatus{};
+    // Letters of "Screen" (0..5) and "of" (7, 8) on the screen panel; 6 does not exist.
+    std::array<QLabel*, 9> Label1{};
+    // 0 the current screen, 1 the screen count.
+    std::array<QLabel*, 2> lblScreen{};
+
+    // Toolbox panels "Tools", "Objects", "HyperButtons" with their title bars and buttons 0..38.
+    std::array<QFrame*, 3> ToolBox{};
+    std::array<QWidget*, 3> ToolTitleBG{};
+    std::array<QLabel*, 3> ToolTitle{};
+    std::array<QLabel*, 3> ToolLabel{};
+    std::array<QToolButton*, 39> ToolboxBtn{};
+    QLabel* lblXY = nullptr;
+    std::array<QLabel*, 3> pctTBMinIcon{};
+
+    QLineEdit* txtDataField = nullptr;
+    std::vector<QLineEdit*> txtKeyboardWin;
+    QWidget* pctAVI = nullptr;
+    QWidget* pctReelMagic = nullptr;
+
+    // Menu arrays by name ("mnuFileItem", ...).
+    forms::Menu& menu(const std::string& array);
+    bool hasMenu(const std::string& array) const { return menus_.count(array) != 0; }
+
+    // Window events.
+    void Form_Load();
+    void Form_Resize();
+    // Closing the window: the exit road; false when the user kept the program running.
+    bool Form_Unload();
+
+    // Resize bookkeeping of the last resize.
+    Qt::WindowStates lastWindowState() const { return lastState_; }
+    int lastCanvasWidth() const { return lastWidth_; }
+    int lastCanvasHeight() const { return lastHeight_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildStatusLine();
+    void buildToolbox();
+    void buildHiddenControls();
+
+    std::map<std::string, std::unique_ptr<forms::Menu>> menus_;
+    Qt::WindowStates lastState_ = Qt::WindowNoState;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    bool loaded_ = false;
+    bool inResize_ = false, resizeAgain_ = false;
+};
+
+// The one main window, once start-up has loaded it (nullptr before).
+frmMain* MainForm();
+// Loads the main window (its load handler makes it the canvas); returns it.
+frmMain* LoadMainForm();
+void UnloadMainForm();

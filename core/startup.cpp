@@ -1,0 +1,283 @@
+// The start-up sequence of the main program in its order, the command-line rules, the reset of the
+// per-file state, the fixed tables filled at start-up and the end of the program.
+#include "core/startup.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "apps/application.h"
+#include "common/delay.h"
+#include "common/fileutil.h"
+#include "core/base/serialdevices.h"
+#include "core/base/services.h"
+#include "core/base/settings.h"
+#include "core/filestore.h"
+#include "core/frmAbout.h"
+#include "core/frmMain.h"
+#include "core/globals.h"
+#include "core/menus.h"
+#include "core/statusline.h"
+#include "imagelib/client/obutil.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+#include "platform/gdi/surface.h"
+#include "platform/profile/profile.h"
+#include "platform/xbase/kit.h"
+#include "present/render.h"
+
+std::string gHelpFile;
+const char* const kVersionText = "4.0";
+
+namespace {
+
+// Button kinds in menu order: HyperButtons 1..11, Extensions 12..23 (23 the Place Window).
+constexpr int kButtonKindCodes[kButtonKindCount] = {15, 51, 60, 75, 55, 85, 90, 20, 48, 45, 70, 120,
+                                                    100, 150, 115, 155, 185, 190, 170, 53, 54, 200, 3};
+
+struct ColorNameRow {
+    const char* name;
+    gdi::ColorRef value;
+};
+constexpr ColorNameRow kColorNameRows[kColorNameCount] = {
+    {"CYAN", 0xFFFF00},  {"BLUE", 0xFF0000},   {"DK BLUE", 0x800000}, {"GREY", 0xC0C0C0},
+    {"DK GREY", 0x808080}, {"TEAL", 0x808000}, {"GREEN", 0x00FF00},   {"DK GREEN", 0x008000},
+    {"RED", 0x0000FF},   {"DK RED", 0x000080}, {"PURPLE", 0x800080},  {"BROWN", 0x008080},
+    {"MAGENTA", 0xFF00FF}, {"YELLOW", 0x00FFFF}, {"WHITE", 0xFFFFFF}, {"BLACK", 0x000000},
+};
+
+// Toolbox button -> menu item: 0..9 Edit, 13..21 Objects, 25..35 HyperButtons; the panel switches none.
+struct ToolMenuRow {
+    int button, item;
+};
+constexpr ToolMenuRow kToolMenuRows[] = {
+    {0, 2},   {1, 3},   {2, 4},   {3, 5},   {4, 6},   {5, 7},   {6, 8},   {7, 14},  {8, 11},  {9, 9},
+    {13, 0},  {14, 1},  {15, 2},  {16, 4},  {17, 5},  {18, 7},  {19, 8},  {20, 9},  {21, 10},
+    {25, 0},  {26, 2},  {27, 3},  {28, 4},  {29, 5},  {30, 7},  {31, 8},  {32, 9},  {33, 11}, {34, 12}, {35, 13},
+};
+
+int gExitCode = 0;
+
+void EndFromHook() { EndProgram(gExitCode ? gExitCode : 1); }
+
+// The program's state after start-up, for end-to-end tests: CORVANE_TEST_STATE names the file.
+void WriteTestState() {
+    const char* path = std::getenv("CORVANE_TEST_STATE");
+    if (!path || !*path) return;
+    std::FILE* f = std::fopen(path, "wb");
+    if (!f) return;
+    frmMain* m = MainForm();
+    std::fprintf(f, "title=%s\n", m ? m->windowTitle().toStdString().c_str() : "");
+    std::fprintf(f, "fileopen=%d\n", gFileOpen ? 1 : 0);
+    if (m)
+        for (const MenuRow& r : MenuTable()) {
+            if (r.index < 0) continue;
+            const forms::MenuItem& it = m->menu(r.array).item(r.index);
+            std::fprintf(f, "menu %s(%d)=%s|%d|%d\n", r.array, r.index, it.caption().c_str(), it.enabled() ? 1 : 0,
+                         it.checked() ? 1 : 0);
+        }
+    std::fclose(f);
+}
+
+}  // namespace
+
+[[noreturn]] void EndProgram(int exitCode) {
+    forms::releaseSingleInstance();
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+void CheckSingleInstance() {
+    if (forms::acquireSingleInstance("obwin")) return;
+    forms::MsgBox("Application already running", forms::MB_ICONEXCLAMATION | forms::MB_OK, gAppTitle);
+    EndProgram(1);
+}
+
+void InitButtonKinds() {
+    gButtonKinds[0] = 0;
+    for (int i = 0; i < kButtonKindCount; ++i) gButtonKinds[i + 1] = kButtonKindCodes[i];
+}
+
+void InitColorNames() {
+    gColorNames[0] = ColorName{};
+    for (int i = 0; i < kColorNameCount; ++i) gColorNames[i + 1] = ColorName{kColorNameRows[i].name, kColorNameRows[i].value};
+}
+
+void InitToolMenuMap() {
+    gToolMenuMap.fill(-1);
+    for (const ToolMenuRow& r : kToolMenuRows) gToolMenuMap[r.button] = r.item;
+}
+
+// The canvas's vertical origin is the screen row of its client area's top, so canvas points have the
+// coordinates of the same points of the full screen.
+void InitCanvasMetrics() {
+    frmMain* m = MainForm();
+    if (!m || !gCanvas) return;
+    // As for the window maximised at the top of the screen: its title bar, then the menu bar.
+    const int top = gCanvas->mapTo(m, QPoint(0, 0)).y() + (m->geometry().top() - m->frameGeometry().top());
+    gCanvas->setScaleTop(top < 0 ? 0 : top);
+    gClipRect.bottom = gCanvas->scaleHeight() + gCanvas->scaleTop() - 1;
+}
+
+void ResetFileState() {
+    gAutoShow = true;
+    gFileSaved = false;
+    gDeskImage.clear();
+    gLiveVideoRec = 0;
+    gKeyboardWindowCount = 0;
+    gScreenObjectCount = 0;
+    if (gCanvas) {
+        gCanvas->setAutoRedraw(false);
+        gWindowDC = gCanvas->hDC();
+        gCanvas->setAutoRedraw(true);
+        gBufferDC = gCanvas->hDC();
+    }
+    // The image library's depth; the virtual display's own while the library cannot be loaded.
+    const int libraryDepth = obutil::GETPELDEPTH();
+    gPelDepth = libraryDepth > 0 ? libraryDepth : gdi::Display::instance().depth();
+    gScreenWidthPx = gdi::Display::instance().width();
+    gScreenHeightPx = gdi::Display::instance().height();
+    gFileName.clear();
+    gScreenNo = 0;
+    gFolderCount = 0;
+    gScreenCount = 0;
+    gFolderRec = 0;
+    const int w = gCanvas ? gCanvas->scaleWidth() : gScreenWidthPx;
+    const int h = gCanvas ? gCanvas->scaleHeight() : gScreenHeightPx;
+    const int top = gCanvas ? gCanvas->scaleTop() : 0;
+    gClipRect = RectRecord{0, 0, w - 1, h + top - 1};
+    forms::DoEvents();
+    ClearChangeFlags();
+}
+
+CommandLineRequest ParseCommandLine(const std::string& commandLine, const std::string& currentDir,
+                                    const std::function<bool(std::string&)>& appExists) {
+    CommandLineRequest r;
+    if (commandLine.empty()) return r;
+    const std::string text = UpperCase(commandLine);
+    // The extension starts at the first "." of the last path component, so a dot in a directory
+    // name does not split the path. A host path's "/" separates components too.
+    const size_t lastSlash = text.find_last_of("\\/");
+    const size_t dot = text.find('.', lastSlash == std::string::npos ? 0 : lastSlash + 1);
+    if (dot == std::string::npos) {
+        r.base = text;
+    } else {
+        r.base = text.substr(0, dot);
+        r.extension = text.substr(dot + 1);
+    }
+    if (r.extension == "STU" || r.extension == "DBF" || r.extension == "SCR") {
+        r.action = CommandLineRequest::OpenAuthoringFile;
+        return r;
+    }
+    const bool hasDirectory = r.base.find_first_of("\\/") != std::string::npos;
+    r.appFile = hasDirectory ? r.base + ".app" : currentDir + "\\" + r.base + ".app";
+    std::string probe = r.appFile;
+    r.action = appExists(probe) ? CommandLineRequest::OpenApplicationFile : CommandLineRequest::OpenAuthoringFile;
+    return r;
+}
+
+void OpenCommandLine(const std::string& commandLine) {
+    std::string current = dosfs::currentDirectory();
+    // The current directory of a drive root already ends in "\".
+    if (!current.empty() && current.back() == '\\') current.pop_back();
+    CommandLineRequest r = ParseCommandLine(commandLine, current, [](std::string& f) { return FileExists(f); });
+    if (r.action == CommandLineRequest::Nothing) return;
+    UnloadSplash();
+    if (r.action == CommandLineRequest::OpenApplicationFile)
+        OpenApplication(r.base);
+    else
+        OpenFile(r.base);
+}
+
+bool StartApplication(const std::string& commandLine) {
+    // 1. The program's own directory.
+    dosfs::changeDirectory(dosfs::programDirectory());
+    // 2.
+    CheckSingleInstance();
+    // 3.
+    if (!LoadGlobalSettings()) EndProgram(1);
+    if (!TrimBlanks(gProgramDir).empty()) dosfs::changeDirectory(gProgramDir);
+    // 4.
+    gAppTitle = "Corvane";
+    forms::setMessageCaption(gAppTitle);
+    forms::setTaskTitle(gAppTitle);
+    frmMain* main = LoadMainForm();
+    main->showMaximized();
+    gCanvas = main->canvas;
+    gMciCallbackWindow = main->canvas;
+    // 5.
+    forms::setScreenPointer(forms::Pointer::Default);
+    // 6.
+    ShowSplash(main);
+    // 7.
+    gCanvas->setMousePointer(forms::Pointer::Hourglass);
+    // 8., 9.
+    ResetFileState();
+    InitButtonKinds();
+    InitColorNames();
+    // 10. - 12.
+    gDbHandle = d4init_v();
+    LoadSerialDevices();
+    code4exclusive(gDbHandle, 1);
+    // 13.
+    InitCanvasMetrics();
+    // 14.
+    main->menu("mnuHelpItem").item(4).setCaption("About " + gAppTitle + "...");
+    main->menu("mnuHyperExtensionItem").item(13).setEnabled(gAdvDevelop);
+    // 15.
+    RefreshStatusLine();
+    SetFileMenus(false);
+    // 16.
+    main->setWindowTitle(QString::fromStdString(gAppTitle));
+    gHelpFile = gProgramDir + "\\" + "obwin.hlp";
+    // 17., 18.
+    InitToolMenuMap();
+    gCanvas->setMousePointer(forms::Pointer::Default);
+    // 19.
+    OpenCommandLine(commandLine);
+    // 20.
+    gScreenBytes = static_cast<std::int32_t>(static_cast<long long>(gScreenWidthPx) * gScreenHeightPx * gPelDepth / 8);
+    // 21.
+    forms::DoEvents();
+    if (!gFileOpen) {
+        DisplayScreen();
+        for (int i = 0; i < 100; ++i) DelayLoop(10);
+        UnloadSplash();
+    }
+    return true;
+}
+
+// The virtual display of this machine: [Display] Width, Height, Depth of the platform's corvane.ini.
+void ConfigureDisplay() {
+    const std::string ini = dosfs::configFile();
+    const long width = profile::GetPrivateProfileInt("Display", "Width", 640, ini);
+    const long height = profile::GetPrivateProfileInt("Display", "Height", 480, ini);
+    const long depth = profile::GetPrivateProfileInt("Display", "Depth", 16, ini);
+    const bool sane = width >= 320 && width <= 8192 && height >= 200 && height <= 8192;
+    const bool knownDepth = depth == 8 || depth == 15 || depth == 16 || depth == 24;
+    gdi::Display::instance().configure(sane ? width : 640, sane ? height : 480, knownDepth ? depth : 16);
+}
+
+int Main(int argc, char** argv) {
+    forms::initApplication(argc, argv);
+    ConfigureDisplay();
+    SetPELDepthHook([](int depth) { obutil::SETPELDEPTH(static_cast<std::int16_t>(depth)); });
+    SetPendingMessagesHook([] { forms::DoEvents(); });
+    SetBeepHook(&forms::Beep);
+    SetSettingsFatalHook(&EndFromHook);
+    SetProgramEndHandler([] { EndProgram(0); });
+    forms::setScreenPointer(forms::Pointer::Hourglass);
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) commandLine += ' ';
+        commandLine += argv[i];
+    }
+    if (!StartApplication(commandLine)) return 1;
+    WriteTestState();
+    if (const char* e = std::getenv("CORVANE_TEST_EXIT"); e && *e == '1') EndProgram(0);
+    return forms::runEventLoop();
+}

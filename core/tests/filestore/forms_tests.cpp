@@ -1,0 +1,137 @@
+// The file store's own forms shown for real: the missing-table dialog, the delete-image dialog and Quick
+// Jump, answered by clicking their buttons; and the DOS shell waiting for the terminal program.
+#include "filestore_fixture.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "core/frmQuickJump.h"
+
+namespace {
+
+// Once the modal dialog is up, runs act on it (and closes it when act did not).
+void WhenModal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(50, [act] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) {
+            WhenModal(act);
+            return;
+        }
+        act(dialog);
+    });
+}
+
+void Click(QWidget* dialog, const char* button) {
+    auto* b = dialog->findChild<QPushButton*>(button);
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
+}
+
+class FileStoreForms : public FileStoreTest {};
+
+TEST_F(FileStoreForms, FileMissingButtonsAnswerAndRestoreFollowsTheBackup) {
+    struct Case {
+        const char* button;
+        bool restoreEnabled;
+        int answer;
+    } cases[] = {{"cmdRestore", true, kFileMissingRestore},
+                 {"cmdRecreate", false, kFileMissingRecreate},
+                 {"cmdCancel", true, kFileMissingCancel}};
+    for (const auto& c : cases) {
+        bool enabled = !c.restoreEnabled;
+        std::string text, caption;
+        WhenModal([&](QWidget* d) {
+            caption = d->windowTitle().toStdString();
+            text = d->findChild<QLabel*>("lblMessage")->text().toStdString();
+            enabled = d->findChild<QPushButton*>("cmdRestore")->isEnabled();
+            Click(d, c.button);
+        });
+        gCancelled = false;
+        EXPECT_EQ(ShowFileMissing("File:  X.DEF could not be found", c.restoreEnabled), c.answer) << c.button;
+        EXPECT_EQ(caption, "File Open Error");
+        EXPECT_EQ(text, "File:  X.DEF could not be found");
+        EXPECT_EQ(enabled, c.restoreEnabled);
+        EXPECT_EQ(gCancelled, c.answer == kFileMissingCancel);
+    }
+}
+
+TEST_F(FileStoreForms, DelImageFileButtonsAnswer) {
+    struct Case {
+        const char* button;
+        int answer;
+    } cases[] = {{"cmdYes", kDelImageYes}, {"cmdYestoAll", kDelImageYesToAll}, {"cmdNo", kDelImageNo}};
+    for (const auto& c : cases) {
+        std::string label;
+        WhenModal([&](QWidget* d) {
+            label = d->findChild<QLabel*>("lblFile")->text().toStdString();
+            Click(d, c.button);
+        });
+        EXPECT_EQ(ShowDelImageFile("PIC.TGA"), c.answer) << c.button;
+        EXPECT_EQ(label, "Delete Image File: PIC.TGA");
+    }
+}
+
+TEST_F(FileStoreForms, QuickJumpGoesToTheChosenFolderAndScreen) {
+    MakeFileSet("JUMP", {"A", "B", "C"});
+    gScreenCount = 3;
+    std::vector<std::string> files;
+    WhenModal([&](QWidget* d) {
+        auto* file = d->findChild<QComboBox*>("cboFileName");
+        for (int i = 0; i < file->count(); ++i) files.push_back(file->itemText(i).toStdString());
+        EXPECT_EQ(file->currentText().toStdString(), "<Current>");
+        d->findChild<QComboBox*>("cboFolderName")->setEditText("C");
+        d->findChild<QComboBox*>("cboScreenNum")->setEditText("3");
+        Click(d, "cmdOK");
+    });
+    QuickJump();
+    EXPECT_EQ(files, std::vector<std::string>{"JUMP"});
+    EXPECT_EQ(TrimBlanks(gFolderName), "C");
+    EXPECT_EQ(gScreenNo, 3);
+    // Cancel changes nothing.
+    WhenModal([&](QWidget* d) { Click(d, "cmdCancel"); });
+    QuickJump();
+    EXPECT_TRUE(gCancelled);
+    EXPECT_EQ(TrimBlanks(gFolderName), "C");
+}
+
+TEST_F(FileStoreForms, RestructureLeavesUnrelatedTemporaryNamesAlone) {
+    MakeFileSet("DEMO", {"ONE"});
+    { std::ofstream(dir / "TMP0001.DBF") << "someone else's"; }
+    AddObjectRow({10, 4, 1, 0, 0, "2", 8});
+    gRestructure = true;
+    ASSERT_TRUE(SaveFile());
+    EXPECT_EQ(*dosfs::readFile(path("TMP0001.DBF")), "someone else's");
+    EXPECT_FALSE(exists("TMP0002.DBF"));
+    EXPECT_FALSE(exists("TMP0002.DEF"));
+}
+
+TEST_F(FileStoreForms, DosShellWaitsForTheTerminalAndAsksToSaveFirst) {
+    const fs::path ini = dir / "corvane.ini";
+    const fs::path marker = dir / "shell-ran";
+    {
+        std::ofstream(ini) << "[Programs]\r\nTerminal=/bin/sh -c \"sleep 0.2; touch " << marker.string() << "\"\r\n";
+    }
+    const char* old = std::getenv("CORVANE_INI");
+    const std::string keep = old ? old : "";
+    ::setenv("CORVANE_INI", ini.string().c_str(), 1);
+    dosfs::reloadConfiguration();
+    MakeFileSet("DEMO", {"ONE"});
+    gDbfChanged = true;
+    prompter.answers = {forms::IDCANCEL};
+    DosShell();
+    EXPECT_TRUE(prompter.saw("Current File has been Modified.  Do You Want to Save it Before Shelling to DOS?"));
+    EXPECT_FALSE(fs::exists(marker));
+    prompter.answers = {forms::IDNO};
+    DosShell();
+    EXPECT_TRUE(fs::exists(marker));  // the shell had ended when DosShell returned
+    EXPECT_TRUE(gDbfChanged);
+    if (old) ::setenv("CORVANE_INI", keep.c_str(), 1);
+    else ::unsetenv("CORVANE_INI");
+    dosfs::reloadConfiguration();
+}
+
+}  // namespace

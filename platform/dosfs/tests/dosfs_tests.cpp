@@ -1,0 +1,218 @@
+// Tests of the DOS path layer: drive map, case-insensitive resolution, current directory, wildcards
+// and the file operations, on a scratch folder tree.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/dosfs/dosfs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void touch(const fs::path& p, const std::string& content = "x") {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << content;
+}
+
+class DosfsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("dosfs-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "drive_c");
+        c = (root / "drive_c").string();
+        touch(root / "drive_c/Shows/Demo.APP");
+        touch(root / "drive_c/Shows/readme");
+        touch(root / "drive_c/Shows/notes.TXT");
+        fs::create_directories(root / "drive_c/Shows/Sub.DIR");
+        fs::create_directories(root / "drive_c/DATA");
+        fs::create_directories(root / "drive_c/Data");
+        dosfs::setDrive('C', c);
+        saved = dosfs::currentHostDirectory();
+        ASSERT_TRUE(dosfs::changeDirectory(c));
+    }
+    void TearDown() override {
+        dosfs::changeDirectory(saved);
+        dosfs::reloadConfiguration();
+        fs::remove_all(root);
+    }
+    fs::path root;
+    std::string c, saved;
+};
+
+TEST_F(DosfsTest, ResolvesDosPathsToHostPaths) {
+    struct Case {
+        const char* dos;
+        const char* host;  // relative to drive C's folder; nullptr: unresolvable
+    } cases[] = {
+        {"C:\\SHOWS\\DEMO.APP", "/Shows/Demo.APP"},         // every component matched ignoring case
+        {"c:\\shows\\demo.app", "/Shows/Demo.APP"},
+        {"C:\\SHOWS\\NEW.TXT", "/Shows/NEW.TXT"},           // a new file keeps its spelling
+        {"C:\\Shows\\New\\Deeper\\x.tga", "/Shows/New/Deeper/x.tga"},
+        {"C:\\SHOWS\\", "/Shows"},                          // trailing backslash
+        {"C:/shows/Demo.app", "/Shows/Demo.APP"},           // forward slashes too
+        {"C:\\SHOWS\\..\\..\\..\\DATA", "/DATA"},            // ".." stops at the drive's root
+        {"C:\\.\\SHOWS\\.\\SUB.dir", "/Shows/Sub.DIR"},
+        {"C:\\Data", "/Data"},                              // the exact spelling wins
+        {"C:\\data", "/DATA"},                              // else the first match in byte order
+        {"C:\\", ""},
+        {"Q:\\ANY", nullptr},                               // unmapped drive
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.dos);
+        if (!k.host)
+            EXPECT_EQ(dosfs::hostPath(k.dos), "");
+        else
+            EXPECT_EQ(dosfs::hostPath(k.dos), c + k.host);
+    }
+}
+
+TEST_F(DosfsTest, HostAndRelativePathsResolveFromTheCurrentDirectory) {
+    EXPECT_EQ(dosfs::hostPath(c + "/shows/demo.app"), c + "/Shows/Demo.APP");
+    EXPECT_EQ(dosfs::hostPath(c + "\\SHOWS\\demo.app"), c + "/Shows/Demo.APP");  // "\" after a host folder
+    ASSERT_TRUE(dosfs::changeDirectory("C:\\SHOWS"));
+    EXPECT_EQ(dosfs::currentDirectory(), "C:\\Shows");
+    EXPECT_EQ(dosfs::hostPath("demo.app"), c + "/Shows/Demo.APP");
+    EXPECT_EQ(dosfs::hostPath("C:demo.app"), c + "/Shows/Demo.APP");  // drive-relative
+    EXPECT_EQ(dosfs::hostPath("..\\data"), c + "/DATA");
+    EXPECT_EQ(dosfs::hostPath("\\Data\\x"), c + "/Data/x");           // root of the current drive
+    EXPECT_EQ(dosfs::hostPath(""), c + "/Shows");
+    EXPECT_EQ(fs::current_path().string(), c + "/Shows");             // started programs inherit it
+}
+
+TEST_F(DosfsTest, DosFormOfHostPaths) {
+    dosfs::setDrive('D', c + "/Shows");
+    EXPECT_EQ(dosfs::dosPath(c + "/Data/x.tga"), "C:\\Data\\x.tga");
+    EXPECT_EQ(dosfs::dosPath(c + "/Shows/Demo.APP"), "D:\\Demo.APP");  // the deepest drive wins
+    EXPECT_EQ(dosfs::dosPath(c), "C:\\");
+    EXPECT_EQ(dosfs::dosPath("/nowhere/else"), "/nowhere/else");
+    dosfs::setDrive('D', "");
+}
+
+TEST_F(DosfsTest, EachDriveKeepsItsCurrentDirectory) {
+    fs::create_directories(root / "other/Work");
+    dosfs::setDrive('E', (root / "other").string());
+    ASSERT_TRUE(dosfs::changeDirectory("C:\\SHOWS"));
+    ASSERT_TRUE(dosfs::changeDirectory("E:\\WORK"));
+    EXPECT_EQ(dosfs::currentDrive(), 'E');
+    EXPECT_EQ(dosfs::hostPath("C:demo.app"), c + "/Shows/Demo.APP");  // C: remembers \SHOWS
+    ASSERT_TRUE(dosfs::changeDrive('c'));
+    EXPECT_EQ(dosfs::currentDirectory(), "C:\\Shows");
+    EXPECT_FALSE(dosfs::changeDrive('Q'));
+    EXPECT_FALSE(dosfs::changeDirectory("C:\\NO\\SUCH"));
+    EXPECT_EQ(dosfs::currentDirectory(), "C:\\Shows");
+    dosfs::setDrive('E', "");
+}
+
+TEST_F(DosfsTest, DriveMapComesFromTheSettingsFile) {
+    fs::path ini = root / "cfg/corvane.ini";
+    touch(ini, "[Drives]\r\nc = media\r\nD=/srv/shows/\r\n; comment\r\nLONG=/x\r\n");
+    const char* old = std::getenv("CORVANE_INI");
+    std::string keep = old ? old : "";
+    setenv("CORVANE_INI", ini.c_str(), 1);
+    dosfs::reloadConfiguration();
+    EXPECT_EQ(dosfs::configFile(), ini.string());
+    EXPECT_EQ(dosfs::driveFolder('C').value_or("?"), (root / "cfg/media").string());
+    EXPECT_EQ(dosfs::driveFolder('d').value_or("?"), "/srv/shows");
+    EXPECT_FALSE(dosfs::driveFolder('L'));
+
+    touch(ini, "[Display]\r\nWidth=800\r\n");  // no [Drives]: C: is drive_c beside the file
+    dosfs::reloadConfiguration();
+    EXPECT_EQ(dosfs::driveFolder('C').value_or("?"), (root / "cfg/drive_c").string());
+    EXPECT_EQ(dosfs::mappedDrives(), std::vector<char>{'C'});
+    setenv("CORVANE_INI", keep.c_str(), 1);
+}
+
+TEST(DosfsDirectories, WindowsAndProgramDirectories) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string keep = old ? old : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
+    EXPECT_EQ(dosfs::windowsDirectory(), "/tmp/xdg-test/corvane\\");
+    EXPECT_EQ(dosfs::hostPath(dosfs::windowsDirectory() + "ob.ini"), "/tmp/xdg-test/corvane/ob.ini");
+    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+    EXPECT_EQ(dosfs::windowsDirectory(), std::string(std::getenv("HOME")) + "/.config/corvane\\");
+    if (old) setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(dosfs::programDirectory(), fs::path(CORVANE_BIN_DIR).parent_path().string() + "/tests");
+}
+
+TEST(DosfsWildcards, DosMatchingRules) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    } cases[] = {
+        {"*.*", "DEMO.APP", true},   {"*.*", "README", true},       {"*", "README", true},
+        {"*", "DEMO.APP", false},    {"*.app", "demo.APP", true},   {"*.APP", "DEMO.APPX", false},
+        {"D?MO.APP", "DEMO.APP", true}, {"D?MO.APP", "DMO.APP", false}, {"TMP????.DBF", "TMP1.DBF", true},
+        {"TMP????.DBF", "TMP00001.DBF", false}, {"I*.ICN", "I0000012.ICN", true}, {"*.T?A", "X.TGA", true},
+        {"*.T?A", "X.TA", false},    {"*.TG?", "X.TG", true},       {"A*B.*", "AXXB.C", true},
+        {"A*B.*", "AXXC.C", false},  {"*.GZ", "a.tar.gz", true},    {"*.TAR", "a.tar.gz", false},
+        {"NAME.", "NAME", true},     {"?", "", true},               {"*.*", ".hidden", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.pattern) + " ~ " + k.name);
+        EXPECT_EQ(dosfs::matchesWildcard(k.pattern, k.name), k.match);
+    }
+}
+
+TEST_F(DosfsTest, FileExistsFindsNormalFilesOnly) {
+    EXPECT_TRUE(dosfs::FileExists("C:\\SHOWS\\DEMO.APP"));
+    EXPECT_TRUE(dosfs::FileExists("c:\\shows\\*.app"));
+    EXPECT_TRUE(dosfs::FileExists("C:\\SHOWS\\NOTES.TX?"));
+    EXPECT_TRUE(dosfs::FileExists("C:\\SHOWS\\*"));        // "readme" has no extension
+    EXPECT_FALSE(dosfs::FileExists("C:\\SHOWS\\*.DIR"));   // a directory is no file
+    EXPECT_FALSE(dosfs::FileExists("C:\\SHOWS\\SUB.DIR"));
+    EXPECT_FALSE(dosfs::FileExists("C:\\SHOWS\\*.XYZ"));
+    EXPECT_FALSE(dosfs::FileExists("C:\\NONE\\*.*"));
+    EXPECT_FALSE(dosfs::FileExists("Q:\\DEMO.APP"));
+    EXPECT_FALSE(dosfs::FileExists(""));
+    EXPECT_TRUE(dosfs::directoryExists("c:\\shows\\sub.dir"));
+}
+
+TEST_F(DosfsTest, ListingCopyRenameDelete) {
+    auto list = dosfs::listDirectory("C:\\SHOWS");
+    ASSERT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[0].name, "Demo.APP");
+    EXPECT_EQ(list[3].name, "Sub.DIR");
+    EXPECT_TRUE(list[3].isDirectory);
+    EXPECT_EQ(list[0].size, 1);
+    EXPECT_EQ(dosfs::findFiles("C:\\SHOWS\\*.*").size(), 4u);
+    EXPECT_EQ(dosfs::findFiles("C:\\SHOWS\\n*.txt").size(), 1u);
+
+    EXPECT_TRUE(dosfs::copyFile("C:\\SHOWS\\DEMO.APP", "C:\\DATA\\COPY.APP"));
+    EXPECT_TRUE(fs::exists(c + "/DATA/COPY.APP"));
+    EXPECT_FALSE(dosfs::copyFile("C:\\SHOWS\\NOTES.TXT", "C:\\DATA\\copy.app", false));  // exists already
+    EXPECT_FALSE(dosfs::copyFile("C:\\SHOWS\\MISSING", "C:\\DATA\\X"));
+    EXPECT_NE(dosfs::lastError(), "");
+    EXPECT_TRUE(dosfs::renameFile("C:\\DATA\\copy.app", "C:\\DATA\\Moved.app"));
+    EXPECT_TRUE(fs::exists(c + "/DATA/Moved.app"));
+    EXPECT_FALSE(fs::exists(c + "/DATA/COPY.APP"));
+    EXPECT_TRUE(dosfs::removeFile("C:\\DATA\\MOVED.APP"));
+    EXPECT_FALSE(dosfs::removeFile("C:\\DATA\\MOVED.APP"));
+    EXPECT_FALSE(dosfs::removeFile("C:\\SHOWS\\SUB.DIR"));  // directories need removeDirectory
+    EXPECT_TRUE(dosfs::removeDirectory("C:\\SHOWS\\SUB.DIR"));
+    // No temporary files are left behind.
+    EXPECT_EQ(dosfs::listDirectory("C:\\DATA").size(), 0u);
+}
+
+TEST_F(DosfsTest, WholeFileWritesReplaceAndAppend) {
+    ASSERT_TRUE(dosfs::writeFile("C:\\SHOWS\\notes.txt", "new text"));
+    EXPECT_EQ(dosfs::readFile("C:\\SHOWS\\NOTES.TXT").value_or("?"), "new text");
+    fs::permissions(c + "/Shows/notes.TXT", fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(dosfs::writeFile("C:\\SHOWS\\notes.txt", "again"));
+    EXPECT_EQ(fs::status(c + "/Shows/notes.TXT").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    ASSERT_TRUE(dosfs::appendFile("C:\\SHOWS\\NOTES.txt", "+more"));
+    EXPECT_EQ(dosfs::readFile("C:\\SHOWS\\NOTES.TXT").value_or("?"), "again+more");
+    EXPECT_FALSE(dosfs::writeFile("C:\\NO\\SUCH\\DIR\\X", "y"));
+    EXPECT_FALSE(dosfs::readFile("C:\\NO\\SUCH"));
+    EXPECT_EQ(dosfs::listDirectory("C:\\SHOWS").size(), 4u);  // no temporary file remains
+    EXPECT_TRUE(dosfs::makeDirectories("C:\\A\\B\\C"));
+    EXPECT_TRUE(fs::is_directory(c + "/A/B/C"));
+}
+
+}  // namespace

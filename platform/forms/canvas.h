@@ -1,0 +1,92 @@
+// The persistent-bitmap canvas: a widget that shows one gdi surface (the window surface) and keeps
+// a second, the buffer surface (the persistent bitmap), both of the virtual display's size.
+// Drawing code writes into the surfaces through gdi; the widget paints from the window surface.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/forms/application.h"
+#include "platform/gdi/surface.h"
+
+namespace gdi {
+class DC;
+}
+
+namespace forms {
+
+// Mouse buttons and shift state as the run time passes them to events.
+constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
+constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+
+class Canvas : public QWidget {
+    Q_OBJECT
+public:
+    explicit Canvas(QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    // (Re)creates both surfaces at the virtual display's current size and format, cleared to white.
+    void createSurfaces();
+    gdi::Surface& windowSurface() { return *window_; }
+    gdi::Surface& bufferSurface() { return *buffer_; }
+    const std::shared_ptr<gdi::Surface>& windowSurfacePtr() const { return window_; }
+    const std::shared_ptr<gdi::Surface>& bufferSurfacePtr() const { return buffer_; }
+
+    // The persistent bitmap switch: while on, the canvas's drawing surface is the buffer surface.
+    void setAutoRedraw(bool on) { autoRedraw_ = on; }
+    bool autoRedraw() const { return autoRedraw_; }
+    gdi::Surface& drawingSurface() { return autoRedraw_ ? *buffer_ : *window_; }
+    // The device context of the drawing surface: the window's own while the persistent bitmap is
+    // off, the bitmap's while it is on. Each lives as long as its surface.
+    gdi::DC* hDC();
+
+    // Vertical origin of canvas coordinates: canvas y = surface row + scaleTop.
+    int scaleTop() const { return scaleTop_; }
+    void setScaleTop(int top) { scaleTop_ = top; }
+    // The visible client area in pixels.
+    int scaleWidth() const { return width(); }
+    int scaleHeight() const { return height(); }
+
+    // Copies the area r (surface coordinates; empty: everything) of the buffer surface into the
+    // window surface and repaints it.
+    void copyBufferToWindow(const gdi::Rect& r = {});
+    // Repaints the area r (empty: everything) of the window from the window surface.
+    void refresh(const gdi::Rect& r = {});
+    // Paints pending repaints now (a transition step shows at once).
+    void flush();
+    // The palette through which an 8-bit surface is shown (default: the display's system palette).
+    void setShowPalette(const gdi::Palette* p) { palette_ = p; }
+
+    void setMousePointer(Pointer p);
+    Pointer mousePointer() const { return pointer_; }
+
+    // Events in canvas coordinates; keys as virtual-key codes, key presses as character codes.
+    std::function<void(int button, int shift, int x, int y)> onMouseDown, onMouseUp;
+    std::function<void(int button, int shift, int x, int y)> onMouseMove;
+    std::function<void()> onDblClick;
+    std::function<void(int keyCode, int shift)> onKeyDown, onKeyUp;
+    std::function<void(int keyAscii)> onKeyPress;
+
+    // The virtual-key code of a Qt key (0 when none).
+    static int virtualKeyOf(int qtKey);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+
+private:
+    std::shared_ptr<gdi::Surface> window_, buffer_;
+    std::unique_ptr<gdi::DC> windowDC_, bufferDC_;
+    bool autoRedraw_ = false;
+    int scaleTop_ = 0;
+    const gdi::Palette* palette_ = nullptr;
+    Pointer pointer_ = Pointer::Default;
+};
+
+}  // namespace forms

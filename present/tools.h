@@ -1,0 +1,20 @@
+// The tools form frmTools: never shown; it carries the timers that every subsystem shares and the
+// common dialog control. The timers' handlers are installed by the code that owns each wait.
+#pragma once
+
+#include "platform/forms/commondialog.h"
+#include "platform/forms/timer.h"
+
+class frmToolsForm {
+public:
+    frmToolsForm();
+    forms::Timer tmrMisc;           // general one-second tick
+    forms::Timer tmrArrowClick;     // deferred status-line move, 500 ms
+    forms::Timer tmrLink;           // link-button delay
+    forms::Timer tmrTimeOut;        // Goto time-out
+    forms::Timer tmrDisplayEffect;  // object appear / disappear
+    forms::CommonDialog Dialog;
+};
+
+// The one tools form, loaded on first use.
+frmToolsForm& frmTools();
