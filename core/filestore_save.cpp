@@ -1,7 +1,5 @@
 // File > Save and Save As (backups, settings, pending object actions, the restructure of the folders and
 // definitions tables, the crash-safe commit of the new generation), File > Delete and the DOS shell.
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <vector>
 
@@ -43,7 +41,7 @@ void ApplyPendingImageActions() {
             dosfs::removeFile(action.file);
             continue;
         }
-        if (!shown) shown = true;
+        shown = true;
         callLink(fileStoreLinks().showMessageWindow, gAppTitle, "Resizing: " + action.file);
         forms::DoEvents();
         callLink(fileStoreLinks().rescaleImageFile, action.file, action.width, action.height);

@@ -114,14 +114,38 @@ void frmMain::buildMenus() {
         if (r.flags & kMenuOff) item.setEnabled(false);
         if (r.flags & kMenuChecked) item.setChecked(true);
     }
-    for (auto& [name, m] : menus_) {
-        const std::string array = name;
-        m->onClick = [array](int index) { MenuCommand(array, index); };
+    const std::pair<const char*, void (frmMain::*)(int)> handlers[] = {
+        {"mnuFileItem", &frmMain::mnuFileItem_Click},
+        {"mnuEditItem", &frmMain::mnuEditItem_Click},
+        {"mnuScreenItem", &frmMain::mnuScreenItem_Click},
+        {"mnuObjectsItem", &frmMain::mnuObjectsItem_Click},
+        {"mnuHyperbuttonsItem", &frmMain::mnuHyperbuttonsItem_Click},
+        {"mnuHyperExtensionItem", &frmMain::mnuHyperExtensionItem_Click},
+        {"mnuImageItem", &frmMain::mnuImageItem_Click},
+        {"mnuViewItem", &frmMain::mnuViewItem_Click},
+        {"mnuApplicationItem", &frmMain::mnuApplicationItem_Click},
+        {"mnuHelpItem", &frmMain::mnuHelpItem_Click},
+    };
+    for (const auto& [array, handler] : handlers) {
+        auto h = handler;
+        menus_.at(array)->onClick = [this, h](int index) { (this->*h)(index); };
     }
-    menus_["mnuApplicationItem"]->onOpen = [] { ApplicationMenuOpen(); };
+    menus_.at("mnuApplicationItem")->onOpen = [this] { mnuApplication_Click(); };
     for (const MenuRow& r : MenuTable())
         if (r.index < 0 && !r.parent) menus_[r.array]->attachTo(menuBar());
 }
+
+void frmMain::mnuFileItem_Click(int index) { FileMenuCommand(index); }
+void frmMain::mnuEditItem_Click(int index) { EditMenuCommand(index); }
+void frmMain::mnuScreenItem_Click(int index) { ScreenMenuCommand(index); }
+void frmMain::mnuObjectsItem_Click(int index) { ObjectsMenuCommand(index); }
+void frmMain::mnuHyperbuttonsItem_Click(int index) { HyperButtonsMenuCommand(index); }
+void frmMain::mnuHyperExtensionItem_Click(int index) { ExtensionsMenuCommand(index); }
+void frmMain::mnuImageItem_Click(int index) { ImageMenuCommand(index); }
+void frmMain::mnuViewItem_Click(int index) { ViewMenuCommand(index); }
+void frmMain::mnuApplicationItem_Click(int index) { ApplicationMenuCommand(index); }
+void frmMain::mnuHelpItem_Click(int index) { HelpMenuCommand(index); }
+void frmMain::mnuApplication_Click() { ApplicationMenuOpen(); }
 
 void frmMain::buildStatusLine() {
     for (int i = 0; i < 2; ++i) {
@@ -199,6 +223,7 @@ void frmMain::buildToolbox() {
         pctTBMinIcon[p]->setObjectName(QString("pctTBMinIcon(%1)").arg(p));
         pctTBMinIcon[p]->setText(QString::fromLatin1(kToolboxTitles[p]));
         pctTBMinIcon[p]->hide();
+        pctTBMinIcon[p]->installEventFilter(this);
         ToolBox[p]->hide();
     }
     // Buttons 0..12 on Tools, 13..24 on Objects, 25..38 on HyperButtons, two to a row.
@@ -251,6 +276,7 @@ void frmMain::Form_Resize() {
     pctStatusBar[0]->hide();
     pctStatusBar[1]->hide();
     const int w = canvas->width(), h = canvas->height();
+    if (isVisible() && gFileOpen) RedrawExposedStrips(w, h);
     pctStatusBar[0]->setGeometry(0, h - kBarThickness, w, kBarThickness);
     pctStatusBar[1]->setGeometry(w - kBarThickness, 0, kBarThickness, h - kBarThickness);
     LayoutStatusBar();
@@ -266,6 +292,17 @@ void frmMain::Form_Resize() {
         resizeAgain_ = false;
         Form_Resize();
     }
+}
+
+// The strips a larger window uncovered: right of the old right edge and below the old bottom, inside
+// the status bars (screen coordinates for the redraw).
+void frmMain::RedrawExposedStrips(int w, int h) {
+    const int top = canvas->scaleTop();
+    const int right = pctStatusBar[1]->width(), bottom = pctStatusBar[0]->height();
+    if (lastWidth_ > 0 && w > lastWidth_)
+        RefreshRegion(lastWidth_ - right, top, w - right - 1, top + h - bottom - 1, true);
+    if (lastHeight_ > 0 && h > lastHeight_)
+        RefreshRegion(0, top + lastHeight_ - bottom, w - right - 1, top + h - bottom - 1, true);
 }
 
 bool frmMain::Form_Unload() {
@@ -304,6 +341,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
             FolderNameDoubleClick();
             return true;
         }
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        for (QLabel* icon : pctTBMinIcon)
+            if (watched == icon) {
+                // Where the icon was grabbed, for placing it where it is dropped.
+                const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
+                gIconGrabX = at.x();
+                gIconGrabY = at.y();
+            }
     }
     if (e->type() == QEvent::MouseButtonRelease) {
         for (QToolButton* a : cmdArrow)

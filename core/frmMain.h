@@ -56,6 +56,20 @@ public:
     forms::Menu& menu(const std::string& array);
     bool hasMenu(const std::string& array) const { return menus_.count(array) != 0; }
 
+    // Menu events: each item passes its index to its menu's dispatcher; the Application menu's own
+    // click sets its items' states before it opens.
+    void mnuFileItem_Click(int index);
+    void mnuEditItem_Click(int index);
+    void mnuScreenItem_Click(int index);
+    void mnuObjectsItem_Click(int index);
+    void mnuHyperbuttonsItem_Click(int index);
+    void mnuHyperExtensionItem_Click(int index);
+    void mnuImageItem_Click(int index);
+    void mnuViewItem_Click(int index);
+    void mnuApplicationItem_Click(int index);
+    void mnuHelpItem_Click(int index);
+    void mnuApplication_Click();
+
     // Window events.
     void Form_Load();
     void Form_Resize();
@@ -78,6 +92,7 @@ private:
     void buildStatusLine();
     void buildToolbox();
     void buildHiddenControls();
+    void RedrawExposedStrips(int width, int height);
 
     std::map<std::string, std::unique_ptr<forms::Menu>> menus_;
     Qt::WindowStates lastState_ = Qt::WindowNoState;

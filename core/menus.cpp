@@ -80,7 +80,11 @@ void ToggleToolbox() {
         f->ToolBox[gToolboxIndex]->show();
         f->pctTBMinIcon[gToolboxIndex]->hide();
     } else {
-        f->ToolBox[gToolboxIndex]->hide();
+        QFrame* panel = f->ToolBox[gToolboxIndex];
+        panel->hide();
+        const int top = f->canvas->scaleTop();
+        RefreshRegion(panel->x(), panel->y() + top, panel->x() + panel->width() - 1,
+                      panel->y() + top + panel->height() - 1, true);
     }
 }
 

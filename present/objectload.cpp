@@ -2,18 +2,12 @@
 // in the table's order (dbVer400 is neither read nor written).
 #include "present/objectload.h"
 
-#include <algorithm>
-#include <array>
-
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/globals.h"
 #include "core/navigation.h"
 
 namespace {
-
-constexpr std::array<int, 22> kButtonKindCodes{15, 51, 60, 75, 55, 85, 90, 20, 48, 45, 70,
-                                               120, 100, 150, 115, 155, 185, 190, 170, 53, 54, 200};
 
 // One row of the record map: an integer member or a text member and its field handle.
 struct IntSlot {
@@ -82,6 +76,3 @@ void StoreObjectRecord() {
     gStuChanged = true;
 }
 
-bool IsButtonKind(int kind) {
-    return std::find(kButtonKindCodes.begin(), kButtonKindCodes.end(), kind) != kButtonKindCodes.end();
-}

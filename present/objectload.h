@@ -1,5 +1,5 @@
 // The current object: loading the objects-table row under the cursor of gSTU into its ObjectRecord
-// and storing it back, and the kind tests the renderer and the actions share.
+// and storing it back.
 #pragma once
 
 // Copies the current row of the objects table into gSTU.object (texts at their full field width).
@@ -7,5 +7,3 @@ void LoadObjectRecord();
 // Writes every member of gSTU.object into the current row, marks the screen's icon for regeneration
 // when icons are in use, and sets gStuChanged.
 void StoreObjectRecord();
-// True for the 22 hyperbutton kinds (not the Place Window).
-bool IsButtonKind(int kind);

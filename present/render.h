@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "present/canvasmetrics.h"
+
 // One drawn object of the current screen; coordinates as stored (screen pixels, corners inclusive).
 struct ScreenObject {
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -40,8 +42,6 @@ RenderLinks& renderLinks();
 void DisplayScreen();
 // Re-reads gWindowDC and gBufferDC from gCanvas (after the canvas changed form or was recreated).
 void ReadCanvasSurfaces();
-// The canvas's vertical origin: window row = screen row - origin.
-int VerticalOrigin();
 
 // Paints the background of the current folder and screen into the window rectangle of gDrawDC.
 void DrawBackground(int x1, int y1, int x2, int y2);

@@ -1,5 +1,9 @@
-// The tools form: its timers start stopped, the tick at 1,000 ms and the arrow wait at 500 ms.
+// The tools form: its timers start stopped, the tick at 1,000 ms and the arrow wait at 500 ms. It
+// registers its time-out timer for the time-out restart and drives the display-effect queue.
 #include "present/tools.h"
+
+#include "core/base/services.h"
+#include "present/transitions/displayeffects.h"
 
 frmToolsForm::frmToolsForm() {
     tmrMisc.setEnabled(false);
@@ -9,6 +13,16 @@ frmToolsForm::frmToolsForm() {
     tmrLink.setEnabled(false);
     tmrTimeOut.setEnabled(false);
     tmrDisplayEffect.setEnabled(false);
+
+    SetTimeOutTimer(&tmrTimeOut);
+    static ControlDisplayEffectTimer<forms::Timer> effectTimer(tmrDisplayEffect);
+    SetDisplayEffectTimer(&effectTimer);
+    tmrDisplayEffect.onTimer = [] { DisplayEffectTimerEvent(); };
+}
+
+frmToolsForm::~frmToolsForm() {
+    SetTimeOutTimer(nullptr);
+    SetDisplayEffectTimer(nullptr);
 }
 
 frmToolsForm& frmTools() {

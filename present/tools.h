@@ -1,5 +1,6 @@
 // The tools form frmTools: never shown; it carries the timers that every subsystem shares and the
-// common dialog control. The timers' handlers are installed by the code that owns each wait.
+// common dialog control. The timers' handlers are installed by the code that owns each wait; the
+// display-effect timer is wired to the display-effect queue here.
 #pragma once
 
 #include "platform/forms/commondialog.h"
@@ -8,6 +9,9 @@
 class frmToolsForm {
 public:
     frmToolsForm();
+    ~frmToolsForm();
+    frmToolsForm(const frmToolsForm&) = delete;
+    frmToolsForm& operator=(const frmToolsForm&) = delete;
     forms::Timer tmrMisc;           // general one-second tick
     forms::Timer tmrArrowClick;     // deferred status-line move, 500 ms
     forms::Timer tmrLink;           // link-button delay

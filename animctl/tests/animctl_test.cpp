@@ -360,6 +360,23 @@ TEST_F(AnimCtl, PlaysAsTheMainProgramDrivesItAndShowsTheFrames) {
     EXPECT_EQ(control->property(QStringLiteral("Handle")).toInt(), 0);
 }
 
+TEST_F(AnimCtl, OriginPlacesThePictureAndHideAnimationClearsIt) {
+    ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("Animation"), file("five.flc")), 0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("XOrigin"), 20), 0);
+    settle(20);
+    QImage shown = control->grab().toImage();
+    QColor frame0(3, 254, 7);   // palette entry 1
+    EXPECT_NE(shown.pixelColor(10, 5), frame0);
+    EXPECT_EQ(shown.pixelColor(25, 5), frame0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("HideAnimation"), true), 0);
+    settle(20);
+    EXPECT_NE(control->grab().toImage().pixelColor(25, 5), frame0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("HideAnimation"), false), 0);
+    settle(20);
+    EXPECT_EQ(control->grab().toImage().pixelColor(25, 5), frame0);
+}
+
 TEST_F(AnimCtl, FullScreenShowsAScreenWideWindowWhilePlaying) {
     ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
     ASSERT_EQ(control->setProperty(QStringLiteral("FullScreen"), true), 0);

@@ -1,5 +1,6 @@
-// One FLI frame: the decoder on a 320 x 200 line-delta and byte-run frame, and PLAYFLI's next
-// frame command (read, decode through the index map, show the changed rows) on 8 and 16 bits.
+// One FLI frame: the decoder on a 320 x 200 line-delta and byte-run frame (and FFmpeg's flic
+// decoder on the same frames, for the ratio), and PLAYFLI's next frame command (read, decode
+// through the index map, show the changed rows) on 8 and 16 bits.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,11 @@
 
 #include "platform/anim/flc.h"
 #include "platform/anim/tests/flic_writer.h"
+#ifdef BENCH_FFMPEG
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+#endif
 #ifdef BENCH_PLAYFLI
 #include "imagelib/fli_player.h"
 #include "imagelib/state.h"
@@ -47,6 +53,47 @@ void DecodeFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(DecodeFrame)->Arg(0)->Arg(1)->ArgNames({"byterun"});
+
+#ifdef BENCH_FFMPEG
+// The same frames through FFmpeg's decoder: header as extradata, one frame chunk a packet.
+void FfmpegDecodeFrame(benchmark::State& state) {
+    fliwriter::Bytes file = animation(state.range(0) != 0);
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_FLIC);
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    ctx->width = 320;
+    ctx->height = 200;
+    ctx->extradata = static_cast<std::uint8_t*>(av_mallocz(128 + AV_INPUT_BUFFER_PADDING_SIZE));
+    std::copy_n(file.data(), 128, ctx->extradata);
+    ctx->extradata_size = 128;
+    if (avcodec_open2(ctx, codec, nullptr) < 0) {
+        state.SkipWithError("no flic decoder");
+        return;
+    }
+    std::vector<std::vector<std::uint8_t>> packets;
+    for (std::size_t pos = 128; pos + 6 <= file.size();) {
+        std::size_t size = file[pos] | file[pos + 1] << 8 | file[pos + 2] << 16;
+        std::vector<std::uint8_t> p(file.begin() + static_cast<long>(pos), file.begin() + static_cast<long>(pos + size));
+        p.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+        packets.push_back(std::move(p));
+        pos += size;
+    }
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        pkt->data = packets[i].data();
+        pkt->size = static_cast<int>(packets[i].size() - AV_INPUT_BUFFER_PADDING_SIZE);
+        avcodec_send_packet(ctx, pkt);
+        avcodec_receive_frame(ctx, frame);
+        benchmark::DoNotOptimize(frame->data[0]);
+        i = i + 1 < packets.size() ? i + 1 : 1;
+    }
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+}
+BENCHMARK(FfmpegDecodeFrame)->Arg(0)->Arg(1)->ArgNames({"byterun"});
+#endif
 
 #ifdef BENCH_PLAYFLI
 void PlayFliNextFrame(benchmark::State& state) {

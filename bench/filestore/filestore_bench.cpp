@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/fileutil.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
@@ -126,19 +127,23 @@ void BM_SaveWithRestructure(benchmark::State& state) {
     CloseFile();
 }
 
+// Arg 0: a view of every folder; arg 1: a view of every tenth folder (names ending in 7).
 void BM_NextFolderInSearchView(benchmark::State& state) {
     MakeBigFileSet();
     OpenFile(BigPath());
-    relate4query_set(gFolderView, "dbOwnFID > 0");
+    relate4query_set(gFolderView, state.range(0) == 0 ? "dbOwnFID > 0" : "RIGHT(TRIM(dbGotoFID), 1) = \"7\"");
     gViewFolderCount = -1;
     GoToFileFolderScreen("", "<FIRST>", "");
+    const long first = gFolderRec;
     GoToFileFolderScreen("", "<NEXT>", "");
-    if (!gFileOpen || gFolderRec != 2) state.SkipWithError("the view does not step");
+    const std::string name = TrimBlanks(gFolderName);
+    if (!gFileOpen || gFolderRec <= first || (state.range(0) == 1 && name.back() != '7'))
+        state.SkipWithError("the view does not step");
     long steps = 0;
     for (auto _ : state) {
         ++steps;
         GoToFileFolderScreen("", "<NEXT>", "");
-        if (gFolderRec >= kFolders) {
+        if (gFolderRec >= kFolders - 10) {
             state.PauseTiming();
             GoToFileFolderScreen("", "<FIRST>", "");
             state.ResumeTiming();
@@ -153,7 +158,7 @@ void BM_NextFolderInSearchView(benchmark::State& state) {
 BENCHMARK(BM_OpenFileSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveFileSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveWithRestructure)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_NextFolderInSearchView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NextFolderInSearchView)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

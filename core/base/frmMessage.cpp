@@ -31,7 +31,9 @@ frmMessage::frmMessage(QWidget* owner)
 }
 
 void frmMessage::giveFocusBack() {
-    if (gCanvas) gCanvas->setFocus(Qt::OtherFocusReason);
+    if (!gCanvas) return;
+    gCanvas->window()->activateWindow();
+    gCanvas->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMessage::focusInEvent(QFocusEvent* event) {

@@ -122,6 +122,7 @@ const Key kKeys[] = {
 
     {Group::Global, "PathInfo", "BackGroundPath", Type::Text, kCurrentDirectory, &gBackgroundPath, 64, 0},
     {Group::Global, "PathInfo", "IconPath", Type::Text, kCurrentDirectory, &gIconPath, 64, 0},
+    // [PathInfo] OBPath is the setup program's; this program uses its own directory (gProgramDir).
     {Group::Global, "FileValues", "LastIconFile", Type::Number, "1", &gLastIconFile, 0, 0},
     {Group::Global, "FileValues", "LastImageFile", Type::Number, "1", &gLastImageFile, 0, 0},
     {Group::Global, "Devices", "DigitalVideoBoard", Type::Choice, "none", &gDigitalVideoBoard, 64, 0, &kVideoChoice},

@@ -29,7 +29,7 @@ extern std::string gDeskImage;
 // [Misc] LastScreen feeds gScreenCount (declared with the file state of the core).
 
 // --- Global keys (ob.ini only) ----------------------------------------------------------------------
-// [PathInfo], texts of at most 63 characters; OBPath is read and discarded (gProgramDir is used)
+// [PathInfo], texts of at most 63 characters; OBPath has no global (the program uses gProgramDir)
 extern std::string gBackgroundPath, gIconPath;
 // [FileValues]: the two file-name counters, 32-bit
 extern std::int32_t gLastIconFile, gLastImageFile;

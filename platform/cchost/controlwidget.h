@@ -1,6 +1,12 @@
 // The custom-control host as forms use it: a QWidget that loads a control library by path,
 // creates one control of a named model, and offers its properties by name and its events
 // as a signal. Design or run mode is one setting of the host for all controls.
+//
+//   auto* Animate = new cchost::ControlWidget(binDir + "/libanimctl.so", "VBAnimation", this);
+//   Animate->setObjectName("Animate");
+//   if (int err = Animate->setProperty("Animation", file)) ...   // 321: not a playable file
+//   Animate->setProperty("Play", true);
+//   while (Animate->property("Play").toBool()) QCoreApplication::processEvents();
 #pragma once
 
 #include <QString>

@@ -120,7 +120,7 @@ bool writeFile(std::string_view path, std::string_view bytes);
 // Appends the bytes, creating the file when missing.
 bool appendFile(std::string_view path, std::string_view bytes);
 
-// Text of the last failure of an operation of this piece (empty after success).
+// Text of the last failure of a dosfs operation (empty after success).
 const std::string& lastError();
 
 }  // namespace dosfs

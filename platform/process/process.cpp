@@ -122,6 +122,7 @@ ProcessId startProgram(const StartRequest& request) {
         return 0;
     }
     std::string program = request.argv[0];
+    if (looksLikeDosPath(program)) program = dosfs::hostPath(program);
     if (program.find('/') == std::string::npos) {
         std::string found = searchPath(program);
         if (found.empty()) {

@@ -21,7 +21,7 @@ namespace process {
 enum class WindowState { Normal, Minimized, Maximized, Hidden };
 
 struct StartRequest {
-    std::vector<std::string> argv;   // argv[0]: a host path, or a name searched in PATH
+    std::vector<std::string> argv;   // argv[0]: a host or DOS path, or a name searched in PATH
     WindowState state = WindowState::Normal;
     bool takeFocus = true;
     std::string workingDirectory;    // host or DOS path; empty: the current directory

@@ -86,7 +86,8 @@ private:
     int root_ = -1;
     std::string source_;
     friend class Parser;
-    Value eval(int node, const char* record) const;
+    Value eval(int node, const char* record, bool fixed) const;
+    Value evalNode(int node, const char* record, bool fixed) const;
 };
 
 // Ordering of index entries: key bytes (descending tags reversed), then record number.

@@ -460,15 +460,15 @@ int Expr::keyLength() const {
     }
 }
 
-Value Expr::evaluate(const char* record) const { return eval(root_, record); }
+Value Expr::evaluate(const char* record) const { return eval(root_, record, false); }
 
 bool Expr::isTrue(const char* record) const {
-    Value v = eval(root_, record);
+    Value v = eval(root_, record, false);
     return v.type == 'L' && v.b;
 }
 
 std::string Expr::key(const char* record) const {
-    Value v = eval(root_, record);
+    Value v = eval(root_, record, true);
     switch (v.type) {
     case 'C': {
         std::string k = std::move(v.s);
@@ -521,11 +521,19 @@ std::uint64_t leBits(std::string_view raw) {
 
 }  // namespace
 
-Value Expr::eval(int index, const char* rec) const {
+Value Expr::eval(int index, const char* rec, bool fixed) const {
+    Value r = evalNode(index, rec, fixed);
+    // Key mode: every character result keeps its node's width (trimmed texts padded back with blanks), so that
+    // each part of a concatenated key starts at a fixed position.
+    if (fixed && r.type == 'C') r.s.resize(static_cast<size_t>(nodes_[static_cast<size_t>(index)].width), ' ');
+    return r;
+}
+
+Value Expr::evalNode(int index, const char* rec, bool fixed) const {
     const Node& n = nodes_[static_cast<size_t>(index)];
     Value r;
     r.type = n.type;
-    auto arg = [&](int k) { return eval(n.args[k], rec); };
+    auto arg = [&](int k) { return eval(n.args[k], rec, fixed && n.type == 'C'); };
     switch (n.op) {
     case Op::Literal:
         return n.literal;

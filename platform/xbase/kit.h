@@ -65,7 +65,7 @@ inline constexpr int e4fieldValue = -240;  // the value does not fit the field (
 inline constexpr int e4entry = -300;       // an index entry or record number out of range
 inline constexpr int e4index = -310;       // not a compound index, or a damaged one (bad node, loop, key length)
 inline constexpr int e4tagName = -330;     // no tag of that name, or a name longer than 10 characters
-inline constexpr int e4unique = -340;      // unused by default: unique tags keep the first row of each key
+inline constexpr int e4unique = -340;      // reserved: unique tags hold the first row of each key, no error
 inline constexpr int e4expr = -400;        // the expression cannot be parsed
 inline constexpr int e4exprType = -410;    // the expression's operand types do not match
 inline constexpr int e4relate = -500;      // relation misuse (skip without relate4skip_enable)
@@ -188,8 +188,12 @@ std::string FieldNameOf(Field4 field);              // f4name
 // ---- Relations (views over one master table) ---------------------------------------------------------------
 Relate4 relate4init(Data4 master);
 int relate4free(Relate4 relation);
-int relate4query_set(Relate4 relation, std::string_view expression);  // "" removes the query
-int relate4sort_set(Relate4 relation, std::string_view expression);   // "" removes the sort (record order)
+// "" removes the query. An expression that does not parse, or is not a condition, returns e4expr/e4exprType
+// and leaves the view empty (relate4top gives r4eof) until another query is set: never the unfiltered table.
+int relate4query_set(Relate4 relation, std::string_view expression);
+// "" removes the sort (record order); a sort that does not parse returns its error and leaves record order.
+// Character keys sort in byte order; numeric and date keys by value; equal keys keep record order.
+int relate4sort_set(Relate4 relation, std::string_view expression);
 int relate4skip_enable(Relate4 relation, int on);
 int relate4top(Relate4 relation);                   // r4success, r4eof when the view is empty, e4expr on a bad query
 int relate4bottom(Relate4 relation);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/delay.h"
+#include "core/base/dialogservices.h"
 #include "platform/gdi/dc.h"
 
 namespace {
@@ -17,32 +18,32 @@ constexpr BarAxis kH = BarAxis::Horizontal;
 constexpr BarAxis kV = BarAxis::Vertical;
 
 const std::array<TransitionEffect, kTransitionCount> kEffects{{
-    {0, "None", F::Copy, 0, 0, kH},
-    {1, "Top to Bottom", F::VerticalWipe, 1, +1, kH},
-    {2, "Top to Bottom Thick Shutter", F::VerticalWipe, 8, +1, kH},
-    {3, "Top to Bottom Thin Shutter", F::VerticalWipe, 16, +1, kH},
-    {4, "Bottom to Top", F::VerticalWipe, 1, -1, kH},
-    {5, "Bottom to Top Thick Shutter", F::VerticalWipe, 8, -1, kH},
-    {6, "Bottom to Top Thin Shutter", F::VerticalWipe, 16, -1, kH},
-    {7, "Left to Right", F::HorizontalWipe, 1, +1, kH},
-    {8, "Left to Right Thick Shutter", F::HorizontalWipe, 8, +1, kH},
-    {9, "Left to Right Thin Shutter", F::HorizontalWipe, 16, +1, kH},
-    {10, "Right to Left", F::HorizontalWipe, 1, -1, kH},
-    {11, "Right to Left Thick Shutter", F::HorizontalWipe, 8, -1, kH},
-    {12, "Right to Left Thin Shutter", F::HorizontalWipe, 16, -1, kH},
-    {13, "Horizontal Curtain", F::HorizontalCurtain, 0, 0, kH},
-    {14, "Vertical Curtain", F::VerticalCurtain, 0, 0, kV},
-    {15, "Horizontal Thick Bar Fade", F::TwoPassBarFade, 8, 0, kH},
-    {16, "Horizontal Thin Bar Fade", F::TwoPassBarFade, 32, 0, kH},
-    {17, "Vertical Thick Bar Fade", F::TwoPassBarFade, 8, 0, kV},
-    {18, "Vertical Thin Bar Fade", F::TwoPassBarFade, 32, 0, kV},
-    {19, "Horizontal Thick Bar Fade  2", F::OnePassBarFade, 8, 0, kH},
-    {20, "Horizontal Thin Bar Fade   2", F::OnePassBarFade, 32, 0, kH},
-    {21, "Vertical Thick Bar Fade    2", F::OnePassBarFade, 8, 0, kV},
-    {22, "Vertical Thin Bar Fade     2", F::OnePassBarFade, 32, 0, kV},
-    {23, "Block Fade:  Small Blocks", F::BlockFade, 4, 0, kH},
-    {24, "Block Fade:  Medium Blocks", F::BlockFade, 8, 0, kH},
-    {25, "Block Fade:  Large Blocks", F::BlockFade, 16, 0, kH},
+    {0, kTransitionNames[0], F::Copy, 0, 0, kH},
+    {1, kTransitionNames[1], F::VerticalWipe, 1, +1, kH},
+    {2, kTransitionNames[2], F::VerticalWipe, 8, +1, kH},
+    {3, kTransitionNames[3], F::VerticalWipe, 16, +1, kH},
+    {4, kTransitionNames[4], F::VerticalWipe, 1, -1, kH},
+    {5, kTransitionNames[5], F::VerticalWipe, 8, -1, kH},
+    {6, kTransitionNames[6], F::VerticalWipe, 16, -1, kH},
+    {7, kTransitionNames[7], F::HorizontalWipe, 1, +1, kH},
+    {8, kTransitionNames[8], F::HorizontalWipe, 8, +1, kH},
+    {9, kTransitionNames[9], F::HorizontalWipe, 16, +1, kH},
+    {10, kTransitionNames[10], F::HorizontalWipe, 1, -1, kH},
+    {11, kTransitionNames[11], F::HorizontalWipe, 8, -1, kH},
+    {12, kTransitionNames[12], F::HorizontalWipe, 16, -1, kH},
+    {13, kTransitionNames[13], F::HorizontalCurtain, 0, 0, kH},
+    {14, kTransitionNames[14], F::VerticalCurtain, 0, 0, kV},
+    {15, kTransitionNames[15], F::TwoPassBarFade, 8, 0, kH},
+    {16, kTransitionNames[16], F::TwoPassBarFade, 32, 0, kH},
+    {17, kTransitionNames[17], F::TwoPassBarFade, 8, 0, kV},
+    {18, kTransitionNames[18], F::TwoPassBarFade, 32, 0, kV},
+    {19, kTransitionNames[19], F::OnePassBarFade, 8, 0, kH},
+    {20, kTransitionNames[20], F::OnePassBarFade, 32, 0, kH},
+    {21, kTransitionNames[21], F::OnePassBarFade, 8, 0, kV},
+    {22, kTransitionNames[22], F::OnePassBarFade, 32, 0, kV},
+    {23, kTransitionNames[23], F::BlockFade, 4, 0, kH},
+    {24, kTransitionNames[24], F::BlockFade, 8, 0, kH},
+    {25, kTransitionNames[25], F::BlockFade, 16, 0, kH},
 }};
 
 // The rectangle being revealed, inclusive edges.

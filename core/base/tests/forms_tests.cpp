@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QListWidget>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "core/globals.h"
 #include "core/base/services.h"
 #include "platform/forms/application.h"
+#include "platform/forms/canvas.h"
 #include "platform/forms/timer.h"
 #include "platform/help/help.h"
 
@@ -200,6 +202,31 @@ TEST_F(FormsTest, TransitionListsHoldTheEffectsInOrder) {
     EXPECT_EQ(combo.itemText(13), "Horizontal Curtain");
     EXPECT_EQ(combo.itemText(20), "Horizontal Thin Bar Fade   2");
     EXPECT_EQ(list.item(25)->text(), "Block Fade:  Large Blocks");
+}
+
+TEST_F(FormsTest, MessageWindowGivesTheFocusBackToTheCanvas) {
+    QWidget main;
+    auto* canvas = new forms::Canvas(&main);
+    canvas->setFocusPolicy(Qt::StrongFocus);
+    main.resize(640, 480);
+    main.show();
+    main.activateWindow();
+    canvas->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(canvas->hasFocus());
+    main.setFocus();  // the focus elsewhere, so that giving it back shows
+    ASSERT_FALSE(canvas->hasFocus());
+    gCanvas = canvas;
+    ShowMessageWindow("Print Image", "Select Image To Print");
+    frmMessage* m = MessageWindow();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->parentWidget(), &main);  // owned by the canvas's window
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(m, &focusIn);
+    QApplication::processEvents();
+    EXPECT_TRUE(canvas->hasFocus());
+    HideMessageWindow();
+    gCanvas = nullptr;
 }
 
 TEST_F(FormsTest, ResetTimeoutTimerRestartsOnlyARunningTimeOut) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/base/settings.h"
@@ -15,6 +16,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Sets an environment variable for the life of the object, then puts back the old value (or none).
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 int gFatalCalls = 0;
 int gPelDepthSeen = -1;
@@ -28,7 +43,7 @@ protected:
         fs::create_directories(root / "prog");
         fs::create_directories(root / "c/Shows");
         fs::create_directories(root / "xdg/corvane");
-        setenv("XDG_CONFIG_HOME", (root / "xdg").c_str(), 1);
+        xdg.emplace("XDG_CONFIG_HOME", (root / "xdg").string());
         dosfs::setProgramDirectory((root / "prog").string());
         dosfs::setDrive('C', (root / "c").string());
         saved = dosfs::currentHostDirectory();
@@ -47,7 +62,7 @@ protected:
         dosfs::changeDirectory(saved);
         dosfs::setProgramDirectory("");
         dosfs::reloadConfiguration();
-        unsetenv("XDG_CONFIG_HOME");
+        xdg.reset();
         fs::remove_all(root);
     }
     void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
@@ -59,6 +74,7 @@ protected:
     }
     fs::path root;
     std::string saved;
+    std::optional<ScopedEnv> xdg;
 };
 
 const char* kObIni =
@@ -276,7 +292,7 @@ TEST_F(SettingsTest, ObIniIsFoundInTheProgramDirectoryElseTheWindowsDirectory) {
     EXPECT_EQ(gFatalCalls, 1);
 }
 
-TEST_F(SettingsTest, SaveSettingsWritesExactlyTheSpecifiedKeys) {
+TEST_F(SettingsTest, SaveSettingsWritesItsKeysInOrderAndNothingElse) {
     write(root / "prog/ob.ini", "; kept\r\n[FileValues]\r\nLastIconFile=1\r\nLastImageFile=1\r\n[Misc]\r\nKeyLevel=2\r\n");
     ASSERT_TRUE(LoadGlobalSettings());
     gFileDir = "C:\\SHOWS\\";

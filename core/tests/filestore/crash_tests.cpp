@@ -103,7 +103,9 @@ protected:
         if (pid == 0) SaveInChild(killAtStep, killAfterMicroseconds);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        if (WIFEXITED(status)) EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
         return WIFSIGNALED(status);
     }
 

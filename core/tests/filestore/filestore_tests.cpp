@@ -191,6 +191,37 @@ TEST_F(FileStore, NewFileAfterYesSavesTheChangedFileFirst) {
     EXPECT_EQ(gScreenCount, 6);
 }
 
+TEST_F(FileStore, ResizedImageFieldsAreRescaledInEveryFolderAfterTheSave) {
+    MakeFileSet("DEMO", {"ONE", "TWO", "THREE"}, {{5, 3, 1, 0, 0, "", 0, "", 10, 20, 109, 69}});
+    d4tag_select(gSTU.table, 0);
+    d4top(gSTU.table);
+    f4assign_int(gSTU.dbModAct, 2);  // resized since the last save
+    d4flush(gSTU.table);
+    { std::ofstream(dir / "A.TGA") << "a"; }
+    { std::ofstream(dir / "C.TGA") << "c"; }
+    const char* files[] = {"A.TGA", "GONE.TGA", "C.TGA"};  // the second folder's image no longer exists
+    for (long row = 1; row <= 3; ++row) {
+        d4go(gDBF.table, row);
+        f4assign(d4field(gDBF.table, "P3"), files[row - 1]);
+    }
+    d4flush(gDBF.table);
+    gDbfChanged = true;
+    std::vector<std::string> rescaled;
+    fileStoreLinks().rescaleImageFile = [&](const std::string& file, int width, int height) {
+        rescaled.push_back(file + " " + std::to_string(width) + "x" + std::to_string(height));
+        return true;
+    };
+    ASSERT_TRUE(SaveFile());
+    EXPECT_EQ(rescaled, (std::vector<std::string>{"A.TGA 100x50", "C.TGA 100x50"}));
+    d4tag_select(gSTU.table, 0);
+    d4top(gSTU.table);
+    EXPECT_EQ(f4int(gSTU.dbModAct), 0);
+    rescaled.clear();
+    gStuChanged = true;
+    ASSERT_TRUE(SaveFile());
+    EXPECT_TRUE(rescaled.empty());
+}
+
 TEST_F(FileStore, CancelledSaveDialogKeepsTheNewFileOpen) {
     NewFile();
     gDbfChanged = true;

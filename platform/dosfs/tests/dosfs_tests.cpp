@@ -5,12 +5,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/dosfs/dosfs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Sets an environment variable for the life of the object, then puts back the old value (or none).
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 void touch(const fs::path& p, const std::string& content = "x") {
     fs::create_directories(p.parent_path());
@@ -111,9 +126,7 @@ TEST_F(DosfsTest, EachDriveKeepsItsCurrentDirectory) {
 TEST_F(DosfsTest, DriveMapComesFromTheSettingsFile) {
     fs::path ini = root / "cfg/corvane.ini";
     touch(ini, "[Drives]\r\nc = media\r\nD=/srv/shows/\r\n; comment\r\nLONG=/x\r\n");
-    const char* old = std::getenv("CORVANE_INI");
-    std::string keep = old ? old : "";
-    setenv("CORVANE_INI", ini.c_str(), 1);
+    ScopedEnv env("CORVANE_INI", ini.string());
     dosfs::reloadConfiguration();
     EXPECT_EQ(dosfs::configFile(), ini.string());
     EXPECT_EQ(dosfs::driveFolder('C').value_or("?"), (root / "cfg/media").string());
@@ -124,18 +137,18 @@ TEST_F(DosfsTest, DriveMapComesFromTheSettingsFile) {
     dosfs::reloadConfiguration();
     EXPECT_EQ(dosfs::driveFolder('C').value_or("?"), (root / "cfg/drive_c").string());
     EXPECT_EQ(dosfs::mappedDrives(), std::vector<char>{'C'});
-    setenv("CORVANE_INI", keep.c_str(), 1);
 }
 
 TEST(DosfsDirectories, WindowsAndProgramDirectories) {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string keep = old ? old : "";
-    setenv("XDG_CONFIG_HOME", "/tmp/xdg-test", 1);
-    EXPECT_EQ(dosfs::windowsDirectory(), "/tmp/xdg-test/corvane\\");
-    EXPECT_EQ(dosfs::hostPath(dosfs::windowsDirectory() + "ob.ini"), "/tmp/xdg-test/corvane/ob.ini");
-    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
-    EXPECT_EQ(dosfs::windowsDirectory(), std::string(std::getenv("HOME")) + "/.config/corvane\\");
-    if (old) setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+    {
+        ScopedEnv env("XDG_CONFIG_HOME", "/tmp/xdg-test");
+        EXPECT_EQ(dosfs::windowsDirectory(), "/tmp/xdg-test/corvane\\");
+        EXPECT_EQ(dosfs::hostPath(dosfs::windowsDirectory() + "ob.ini"), "/tmp/xdg-test/corvane/ob.ini");
+    }
+    {
+        ScopedEnv env("XDG_CONFIG_HOME", "relative");  // not absolute: ignored
+        EXPECT_EQ(dosfs::windowsDirectory(), std::string(std::getenv("HOME")) + "/.config/corvane\\");
+    }
     EXPECT_EQ(dosfs::programDirectory(), fs::path(CORVANE_BIN_DIR).parent_path().string() + "/tests");
 }
 

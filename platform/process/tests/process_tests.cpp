@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/dosfs/dosfs.h"
@@ -14,6 +15,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Sets an environment variable for the life of the object, then puts back the old value (or none).
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 class ProcessTest : public ::testing::Test {
 protected:
@@ -30,7 +45,6 @@ protected:
         fs::permissions(script, fs::perms::owner_all);
     }
     void TearDown() override {
-        unsetenv("CORVANE_INI");
         dosfs::reloadConfiguration();
         fs::remove_all(dir);
     }
@@ -59,7 +73,7 @@ TEST(CommandLines, SplitIntoWordsWithoutInterpretation) {
 
 TEST_F(ProcessTest, ArgumentsReachTheChildUntouched) {
     process::StartRequest r;
-    r.argv = {script.string(), "x $(touch y)", "a;b", "*"};
+    r.argv = {"C:\\BIN\\SHOWARGS", "x $(touch y)", "a;b", "*"};  // a DOS path names the program too
     r.workingDirectory = "C:\\DATA";
     process::ProcessId id = process::startProgram(r);
     ASSERT_GT(id, 0);
@@ -128,13 +142,13 @@ TEST_F(ProcessTest, DosCommandLinesRunFromAnArgumentVector) {
 TEST_F(ProcessTest, CounterpartsComeFromTheSettingsFile) {
     std::ofstream(dir / "corvane.ini") << "[Programs]\r\nrtbind=" << script.string()
                                        << " --from \"a b\"\r\nTerminal=xterm -maximized\r\n";
-    setenv("CORVANE_INI", (dir / "corvane.ini").c_str(), 1);
+    std::optional<ScopedEnv> env(std::in_place, "CORVANE_INI", (dir / "corvane.ini").string());
     auto argv = process::dosCommandArguments("RTBIND.EXE C:\\DATA\\A.API 1");
     EXPECT_EQ(argv, (std::vector<std::string>{script.string(), "--from", "a b", (dir / "Data/A.API").string(), "1"}));
     EXPECT_EQ(process::programCounterpart("TERMINAL"), (std::vector<std::string>{"xterm", "-maximized"}));
     EXPECT_EQ(process::programCounterpart("SoundRecorder"), std::vector<std::string>{"gnome-sound-recorder"});
     EXPECT_TRUE(process::programCounterpart("Other").empty());
-    unsetenv("CORVANE_INI");
+    env.emplace("CORVANE_INI", (dir / "none.ini").string());  // no settings file: the defaults
     EXPECT_EQ(process::programCounterpart("Terminal"), std::vector<std::string>{"x-terminal-emulator"});
 }
 

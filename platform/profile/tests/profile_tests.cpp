@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/dosfs/dosfs.h"
@@ -13,6 +15,20 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Sets an environment variable for the life of the object, then puts back the old value (or none).
+struct ScopedEnv {
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+    const char* name_;
+    std::optional<std::string> old_;
+};
 
 class ProfileTest : public ::testing::Test {
 protected:
@@ -159,13 +175,10 @@ TEST_F(ProfileTest, RefusesTextsThatWouldBreakTheFile) {
 }
 
 TEST_F(ProfileTest, BareNamesLiveInTheWindowsDirectory) {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string keep = old ? old : "";
-    setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+    ScopedEnv env("XDG_CONFIG_HOME", (dir / "xdg").string());
     EXPECT_TRUE(profile::WritePrivateProfileString("FileValues", "LastIconFile", "5", "ob.ini"));
     EXPECT_TRUE(fs::exists(dir / "xdg/corvane/ob.ini"));
     EXPECT_EQ(profile::GetPrivateProfileInt("FileValues", "LastIconFile", 1, "OB.INI"), 5);
-    if (old) setenv("XDG_CONFIG_HOME", keep.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ProfileTest, SectionAndKeyNames) {

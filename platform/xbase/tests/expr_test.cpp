@@ -134,6 +134,10 @@ TEST_F(ExprTest, KeysHaveTheTagLengthsAndOrder) {
     EXPECT_EQ(k1->keyLength(), 10);
     auto k2 = Expr::compile("LTRIM(NM)", fields, err);
     EXPECT_EQ(k2->key(record.data()), "ann     ");  // padded to the field's width
+    // In keys each part keeps its width, so the first part alone decides the order of a two-part sort.
+    auto k4 = Expr::compile("LTRIM(NM) + 'X'", fields, err);
+    EXPECT_EQ(k4->key(record.data()), "ann     X");
+    EXPECT_EQ(k4->evaluate(record.data()).s, "ann   X");
     auto k3 = Expr::compile("F5", fields, err);
     EXPECT_EQ(k3->keyLength(), 8);
     EXPECT_LT(xbase::numericKey(-2), xbase::numericKey(-1));

@@ -160,6 +160,33 @@ TEST_F(IndexTest, SeekRulesForCharacterAndNumericKeys) {
     EXPECT_EQ(d4recno(t), 3);
 }
 
+TEST(DateTag, SeeksAndOrdersByDate) {
+    TempDir dir;
+    Code4 db = d4init_v();
+    Data4 t = d4create(db, dir.file("d.dbf"), std::vector<FieldDef>{{"D", 'D', 8, 0}});
+    for (const char* d : {"19991231", "", "19000101", "20240229"}) {
+        d4append_blank(t);
+        ASSERT_EQ(f4assign(d4field(t, "D"), d), 0);
+    }
+    std::vector<TagDef> tags = {{"D", "D", "", false, false}, {"DS", "DTOS(D)", "", false, true}};
+    ASSERT_GT(i4create(t, dir.file("d.cdx"), tags), 0);
+    d4tag_select(t, d4tag(t, "D"));
+    std::string s;
+    for (d4top(t); !d4eof(t); d4skip(t, 1)) s += std::to_string(d4recno(t));
+    EXPECT_EQ(s, "2314");  // the blank date first
+    EXPECT_EQ(d4seek(t, "19991231"), 0);
+    EXPECT_EQ(d4recno(t), 1);
+    EXPECT_EQ(d4seek(t, "20000101"), r4after);
+    EXPECT_EQ(d4recno(t), 4);
+    d4tag_select(t, d4tag(t, "DS"));
+    s.clear();
+    for (d4top(t); !d4eof(t); d4skip(t, 1)) s += std::to_string(d4recno(t));
+    EXPECT_EQ(s, "4132");  // descending text keys
+    EXPECT_EQ(d4seek(t, "1999"), 0);
+    EXPECT_EQ(d4recno(t), 1);
+    d4initUndo(db);
+}
+
 TEST(IndexTree, DeepTreesMatchWhatPerlReads) {
     TempDir dir;
     Code4 db = d4init_v();
@@ -312,6 +339,9 @@ TEST(ProductionIndex, CreatedWithTheTableAndOpenedWithIt) {
     Index4 idx = d4index(t, "P");
     ASSERT_GT(idx, 0);
     EXPECT_EQ(i4tag(idx, "NAME"), tag);
+    EXPECT_EQ(i4reindex(idx), 0);
+    EXPECT_EQ(d4top(t), 0);
+    EXPECT_EQ(d4recno(t), 3);
     EXPECT_EQ(i4close(idx), 0);
     EXPECT_EQ(d4tag(t, "NAME"), 0);
     EXPECT_EQ(d4tag_selected(t), 0);

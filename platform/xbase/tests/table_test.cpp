@@ -209,6 +209,16 @@ TEST_F(TableTest, ExclusiveOpeningReportsCode50) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // Once closed, it opens again; a missing file is a file-access error.
     ASSERT_EQ(d4close(first), 0);
+    // Without exclusive opening two holders share the file, and neither can lock all of it.
+    code4exclusive(db, 0);
+    Data4 a = d4open(db, dir.file("x.dbf")), b = d4open(db, dir.file("x.dbf"));
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(d4lock_file(a), r4locked);
+    ASSERT_EQ(d4close(b), 0);
+    EXPECT_EQ(d4lock_file(a), 0);
+    ASSERT_EQ(d4close(a), 0);
+    code4exclusive(db, 1);
     EXPECT_GT(d4open(db, dir.file("x.dbf")), 0);
     code4errorcode(db, 0);
     EXPECT_EQ(d4open(db, dir.file("missing.dbf")), 0);
@@ -227,7 +237,11 @@ TEST_F(TableTest, FieldNameErrorsCanBeSwitchedOff) {
     code4fieldNameError(db, 1);
     EXPECT_EQ(d4field_j(t, 2), 0);
     EXPECT_EQ(FieldText(0), "");
-    EXPECT_EQ(d4recno(12345), e4parm);  // a handle that names nothing
+    EXPECT_EQ(d4recno(12345), e4parm);  // a handle that names nothing ...
+    Field4 a = d4field(t, "A");
+    EXPECT_EQ(d4recno(a), e4parm);      // ... or something of another kind
+    EXPECT_EQ(f4len_v(t), e4parm);
+    EXPECT_EQ(d4tag_select(t, a), e4parm);
 }
 
 // Damaged headers, each built from a good file by changing bytes: an error code, never a crash or a misread.

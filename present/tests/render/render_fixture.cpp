@@ -1,0 +1,217 @@
+// The renderer tests' canvas, file set and pixel helpers.
+#include "render_fixture.h"
+
+#include <unistd.h>
+
+#include <fstream>
+
+#include "core/base/settings.h"
+#include "core/fileset.h"
+#include "core/filestore.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "imagelib/client/obutil.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/forms/canvas.h"
+#include "platform/gdi/dc.h"
+#include "present/render.h"
+#include "present/tools.h"
+
+namespace fs = std::filesystem;
+
+void RenderTest::SetUp() {
+    static const bool library = [] {
+        obutil::setLibraryPath(std::string(CORVANE_BIN_DIR) + "/libobutil.so");
+        return true;
+    }();
+    (void)library;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    dir = fs::temp_directory_path() / ("corvane-render-" + std::to_string(::getpid())) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    dosfs::changeDirectory(dir.string());
+
+    gdi::Display::instance().configure(640, 480, 16);
+    obutil::SETPELDEPTH(0);
+    gPelDepth = 16;
+    InitButtonKinds();
+    canvas = std::make_unique<forms::Canvas>();
+    canvas->resize(640, 480);
+    canvas->createSurfaces();
+    gCanvas = canvas.get();
+    gWindowDC = gBufferDC = gDrawDC = nullptr;
+    ReadCanvasSurfaces();
+
+    gDeskColor = static_cast<std::int32_t>(gdi::rgb(0, 128, 0));
+    gDeskImage.clear();
+    dosfs::setDrive('R', dir.string());
+    gBackgroundPath = "R:";
+    gButtonBevelWidth = 3;
+    gButtonBezelOffset = 4;
+    gShadowBevelWidth = 7;
+    gUseDBBevelWidth = false;
+    gShowImageOutline = true;
+    gAdvDevelop = false;
+    gAutoShow = true;
+    gOverlayBoard = 0;
+    gGridColWidth = gGridRowHeight = 40;
+    gGridVisible = false;
+    gPreviewing = false;
+    gDataEntry = false;
+    gEditMode = 2;
+    gRestructure = false;
+    gUseIcons = 0;
+    gExcludeRect = RectRecord{};
+    gNextEffect = gNextSpeed = 0;
+
+    gDbHandle = d4init_v();
+    code4exclusive(gDbHandle, 1);
+    gWorkDir = dir.string() + "/";
+    gWorkName = "T";
+    gFileDir = gWorkDir;
+    gFileName = "T";
+    gFileOpen = false;
+    gFolderId = 0;
+    gFolderRec = 0;
+    gScreenNo = 0;
+    ASSERT_TRUE(OpenObjectsTable(gWorkDir + gWorkName));
+}
+
+void RenderTest::TearDown() {
+    frmTools().tmrTimeOut.setEnabled(false);
+    frmTools().tmrDisplayEffect.setEnabled(false);
+    if (gDbHandle) d4initUndo(gDbHandle);
+    gDbHandle = 0;
+    gSTU = ObjectsTable{};
+    gSCR = ScreensTable{};
+    gDBF = FoldersTable{};
+    gFolderView = 0;
+    gFileOpen = false;
+    gPreviewing = false;
+    gScreenObjects.clear();
+    gCanvas = nullptr;
+    gWindowDC = gBufferDC = gDrawDC = nullptr;
+    canvas.reset();
+    dosfs::changeDirectory(fs::temp_directory_path().string());
+    fs::remove_all(dir);
+}
+
+long RenderTest::AddObject(const TestObject& o) {
+    EXPECT_EQ(d4append_blank(gSTU.table), 0);
+    const long num = o.objNum ? o.objNum : nextObjNum;
+    ++nextObjNum;
+    f4assign_int(gSTU.dbObjType, o.kind);
+    f4assign_long(gSTU.dbObjNum, num);
+    f4assign_int(gSTU.dbX1, o.x1);
+    f4assign_int(gSTU.dbY1, o.y1);
+    f4assign_int(gSTU.dbX2, o.x2);
+    f4assign_int(gSTU.dbY2, o.y2);
+    f4assign_int(gSTU.dbLevel, o.level);
+    f4assign_int(gSTU.dbObjAttr, o.attr);
+    f4assign_long(gSTU.dbObjFGC, static_cast<long>(o.fgc));
+    f4assign_long(gSTU.dbObjBGC, static_cast<long>(o.bgc));
+    f4assign(gSTU.dbObjName, o.name);
+    f4assign_long(gSTU.dbOwnFID, o.owner);
+    f4assign_int(gSTU.dbOwnScrn, o.screen);
+    f4assign(gSTU.dbOptions, o.options);
+    f4assign_int(gSTU.dbModAct, o.modAct);
+    f4assign_int(gSTU.dbShowName, o.showName);
+    f4assign_int(gSTU.dbClickOK, 1);
+    f4assign(gSTU.dbFntName, "Arial");
+    f4assign_int(gSTU.dbFntSize, 10);
+    f4assign_int(gSTU.dbBevelWid, o.bevelWid);
+    f4assign_int(gSTU.dbBevelSha, o.bevelShade);
+    f4assign_int(gSTU.dbShadowDe, o.shadow);
+    f4assign(gSTU.dbCommon1C, o.common1C);
+    f4assign_long(gSTU.dbCommon1N, o.common1N);
+    f4assign_long(gSTU.dbCommon2N, o.common2N);
+    f4assign_long(gSTU.dbCommon3N, o.common3N);
+    f4assign_long(gSTU.dbDrawDel, o.drawDel);
+    f4assign_int(gSTU.dbDrawFade, static_cast<int>(o.drawFade));
+    f4assign_long(gSTU.dbEraseDel, o.eraseDel);
+    f4assign_long(gSTU.dbDrawSpee, 1);
+    f4assign_long(gSTU.dbEraseSpe, 1);
+    f4assign(gSTU.dbButtImg, o.buttImg);
+    d4flush(gSTU.table);
+    return d4recno(gSTU.table);
+}
+
+void RenderTest::OpenFileSet() {
+    ASSERT_TRUE(OpenFoldersTable(gWorkDir + gWorkName));
+    ASSERT_TRUE(OpenScreensTable(gWorkDir + gWorkName));
+    d4go(gDBF.table, 1);
+    f4assign(gDBF.dbGotoFID, "FOLDER1");
+    d4flush(gDBF.table);
+    gFileOpen = true;
+    gFolderId = 1;
+    gFolderRec = 1;
+    gFolderName = "FOLDER1";
+    gScreenNo = 1;
+    gScreenCount = 1;
+}
+
+void RenderTest::SetBackground(const std::string& background, long folder, int screen) {
+    ASSERT_EQ(d4append_blank(gSCR.table), 0);
+    f4assign_long(gSCR.dbOwnFID, folder);
+    f4assign_int(gSCR.dbOwnScrn, screen);
+    f4assign(gSCR.dbBackGrnd, background);
+    d4flush(gSCR.table);
+}
+
+void RenderTest::SetFolderValue(const std::string& column, const std::string& value) {
+    d4go(gDBF.table, 1);
+    f4assign(d4field(gDBF.table, column), value);
+    d4flush(gDBF.table);
+}
+
+void RenderTest::SetFolderNumber(const std::string& column, double value) {
+    d4go(gDBF.table, 1);
+    f4assign_double(d4field(gDBF.table, column), value);
+    d4flush(gDBF.table);
+}
+
+std::string RenderTest::WriteTga(const std::string& name, int w, int h, gdi::ColorRef colour) {
+    std::vector<std::uint8_t> tga(18, 0);
+    tga[2] = 2;
+    tga[12] = static_cast<std::uint8_t>(w & 0xFF);
+    tga[13] = static_cast<std::uint8_t>(w >> 8);
+    tga[14] = static_cast<std::uint8_t>(h & 0xFF);
+    tga[15] = static_cast<std::uint8_t>(h >> 8);
+    tga[16] = 16;
+    tga[17] = 0x20;
+    const std::uint16_t word = static_cast<std::uint16_t>(((gdi::redOf(colour) >> 3) << 10) |
+                                                          ((gdi::greenOf(colour) >> 3) << 5) | (gdi::blueOf(colour) >> 3));
+    for (int i = 0; i < w * h; ++i) {
+        tga.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        tga.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    const fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
+    return p.string();
+}
+
+gdi::ColorRef RenderTest::Window(int x, int y) const { return gWindowDC->getPixel(x, y); }
+gdi::ColorRef RenderTest::Buffer(int x, int y) const { return gBufferDC->getPixel(x, y); }
+gdi::ColorRef RenderTest::Shown(gdi::ColorRef c) const { return gWindowDC->nearestColor(c); }
+
+int RenderTest::CountWindow(int x1, int y1, int x2, int y2, gdi::ColorRef c) const {
+    const gdi::ColorRef shown = Shown(c);
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            if (Window(x, y) == shown) ++n;
+    return n;
+}
+
+std::vector<std::uint8_t> RenderTest::WindowBytes() const {
+    const gdi::Surface& s = gWindowDC->surface();
+    return {s.bits(), s.bits() + static_cast<std::size_t>(s.stride()) * s.height()};
+}
+
+std::vector<std::uint8_t> RenderTest::BufferBytes() const {
+    const gdi::Surface& s = gBufferDC->surface();
+    return {s.bits(), s.bits() + static_cast<std::size_t>(s.stride()) * s.height()};
+}
