@@ -2,9 +2,6 @@
 // that makes the whole generation the new one in one rename, and the recovery that finishes or drops it.
 #include "core/filestore_commit.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <sstream>
 
@@ -41,14 +38,7 @@ void SaveStep(const char* step) {
     if (gStepHook) gStepHook(step);
 }
 
-bool SyncPath(const std::string& path) {
-    const std::string host = dosfs::hostPath(path);
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
+bool SyncPath(const std::string& path) { return dosfs::syncPath(path); }
 
 bool ReplaceFileAtomically(const std::string& from, const std::string& to) {
     const std::string staged = to + ".new";

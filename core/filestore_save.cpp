@@ -1,6 +1,5 @@
 // File > Save and Save As (backups, settings, pending object actions, the restructure of the folders and
 // definitions tables, the crash-safe commit of the new generation), File > Delete and the DOS shell.
-#include <filesystem>
 #include <vector>
 
 #include "common/fileutil.h"
@@ -272,10 +271,7 @@ void ReopenAfterFailedSave(const SavedPosition& where) {
 }
 
 bool SameDirectory(const std::string& a, const std::string& b) {
-    std::error_code error;
-    const bool same = std::filesystem::equivalent(HostPath(WithoutBackslash(a.empty() ? "." : a)),
-                                                  HostPath(WithoutBackslash(b.empty() ? "." : b)), error);
-    return !error && same;
+    return dosfs::samePath(WithoutBackslash(a.empty() ? "." : a), WithoutBackslash(b.empty() ? "." : b));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <tuple>
 
 #include "common/fileutil.h"
@@ -176,8 +177,16 @@ int CanvasHeight() {
     return gDrawDC ? gDrawDC->height() : gScreenHeightPx;
 }
 
+namespace {
+// The canvas and window surface the device contexts were last read from.
+const forms::Canvas* gSurfacesCanvas = nullptr;
+std::weak_ptr<gdi::Surface> gSurfacesWindow;
+}  // namespace
+
 void ReadCanvasSurfaces() {
     if (!gCanvas) return;
+    gSurfacesCanvas = gCanvas;
+    gSurfacesWindow = gCanvas->windowSurfacePtr();
     const bool mode = gCanvas->autoRedraw();
     gCanvas->setAutoRedraw(false);
     gWindowDC = gCanvas->hDC();
@@ -194,7 +203,10 @@ void DisarmScreenTimeOut() {
 // ---- DisplayScreen ----------------------------------------------------------------------------
 
 void DisplayScreen() {
-    if (gCanvas && (!gWindowDC || !gBufferDC)) ReadCanvasSurfaces();
+    // Another canvas, or surfaces made anew: their device contexts are read again.
+    if (gCanvas && (!gWindowDC || !gBufferDC || gCanvas != gSurfacesCanvas ||
+                    gSurfacesWindow.lock() != gCanvas->windowSurfacePtr()))
+        ReadCanvasSurfaces();
     if (!gWindowDC || !gBufferDC) return;
     wireDisplayEffects();
     callLink(fileStoreLinks().saveDataFieldEdit);

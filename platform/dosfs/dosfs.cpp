@@ -589,6 +589,29 @@ bool removeDirectory(std::string_view path) {
     return true;
 }
 
+bool syncPath(std::string_view path) {
+    const std::string host = resolve(path);
+    const int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        setError("Cannot open " + std::string(path));
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) {
+        setError("Cannot flush " + std::string(path));
+        return false;
+    }
+    clearError();
+    return true;
+}
+
+bool samePath(std::string_view a, std::string_view b) {
+    const std::string hostA = resolve(a), hostB = resolve(b);
+    std::error_code ec;
+    return !hostA.empty() && !hostB.empty() && fs::equivalent(hostA, hostB, ec) && !ec;
+}
+
 std::optional<std::string> readFile(std::string_view path) {
     std::string host = resolve(path);
     std::error_code ec;

@@ -111,6 +111,10 @@ bool removeFile(std::string_view path);
 // Renames or moves a file or directory; an existing target file is replaced.
 bool renameFile(std::string_view from, std::string_view to);
 bool removeDirectory(std::string_view path);  // an empty directory
+// Flushes a file or a directory (its entries) to the disk.
+bool syncPath(std::string_view path);
+// True when both paths name the same existing file or directory, however they are spelled.
+bool samePath(std::string_view a, std::string_view b);
 
 // Whole-file reading and writing.
 std::optional<std::string> readFile(std::string_view path);

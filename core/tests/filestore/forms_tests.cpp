@@ -98,6 +98,35 @@ TEST_F(FileStoreForms, QuickJumpGoesToTheChosenFolderAndScreen) {
     EXPECT_EQ(TrimBlanks(gFolderName), "C");
 }
 
+TEST_F(FileStoreForms, QuickJumpReadsAnotherFileFromTheFilesDirectory) {
+    MakeFileSet("OTHER", {"X", "Y"}, {{40, 1, 4, 1}});
+    ClearChangeFlags();
+    CloseFile();
+    MakeFileSet("JUMP", {"A"});
+    fs::create_directories(dir / "elsewhere");
+    dosfs::changeDirectory((dir / "elsewhere").string());  // not the file's directory
+    std::vector<std::string> folders, screens;
+    std::string screenText;
+    WhenModal([&](QWidget* d) {
+        auto* file = d->findChild<QComboBox*>("cboFileName");
+        const int other = file->findText("OTHER");
+        ASSERT_GE(other, 0);
+        file->setCurrentIndex(other);
+        emit file->activated(other);
+        auto* folder = d->findChild<QComboBox*>("cboFolderName");
+        for (int i = 0; i < folder->count(); ++i) folders.push_back(TrimBlanks(folder->itemText(i).toStdString()));
+        auto* screen = d->findChild<QComboBox*>("cboScreenNum");
+        for (int i = 0; i < screen->count(); ++i) screens.push_back(screen->itemText(i).toStdString());
+        screenText = screen->currentText().toStdString();
+        Click(d, "cmdCancel");
+    });
+    QuickJump();
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(folders, (std::vector<std::string>{"<First>", "<Last>", "<Next>", "<Previous>", "X", "Y"}));
+    EXPECT_EQ(screens, (std::vector<std::string>{"<First>", "<Last>", "<Next>", "<Previous>", "1", "2", "3", "4"}));
+    EXPECT_EQ(screenText, "1");
+}
+
 TEST_F(FileStoreForms, RestructureLeavesUnrelatedTemporaryNamesAlone) {
     MakeFileSet("DEMO", {"ONE"});
     { std::ofstream(dir / "TMP0001.DBF") << "someone else's"; }

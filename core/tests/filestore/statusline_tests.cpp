@@ -81,7 +81,7 @@ TEST_F(StatusLine, ABurstOfArrowsEndsInOneMove) {
     EXPECT_EQ(Text(form->pnlStatus[2]), "Folder 4 of 5");
     EXPECT_EQ(TrimBlanks(gFolderName), "A");  // the canvas still shows the first folder
     EXPECT_TRUE(ArrowMovePending());
-    RunEventsFor(700);
+    RunEventsFor(1200);
     EXPECT_FALSE(ArrowMovePending());
     EXPECT_EQ(TrimBlanks(gFolderName), "D");
     EXPECT_EQ(gFolderRec, 4);

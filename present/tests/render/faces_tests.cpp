@@ -317,6 +317,28 @@ TEST_F(Faces, ImageFieldShowsItsFolderImage) {
     EXPECT_EQ(Window(20, 90), Shown(kGreen)) << "a drawn image has no outline";
 }
 
+TEST_F(Faces, ImageFieldShowsAPcxImage) {
+    WritePcx("FACE.PCX", 30, 20, kBlue);
+    DrawOne(ImageField());
+    SetFolderValue("P9", "R:\\face.pcx");
+    DisplayScreen();
+    EXPECT_EQ(Window(30, 30), Shown(kBlue));
+    EXPECT_EQ(Window(70, 20), Shown(kGreen)) << "a drawn image has no outline";
+}
+
+TEST_F(Faces, ImageFieldImagesWaitForAutoShowWhileEditing) {
+    WriteTga("FACE.TGA", 30, 20, kBlue);
+    DrawOne(ImageField());
+    SetFolderValue("P9", "R:\\FACE.TGA");
+    gAutoShow = false;
+    DisplayScreen();
+    EXPECT_EQ(Window(30, 30), Shown(kGreen));
+    EXPECT_EQ(Window(70, 20), Shown(kRed)) << "outline";
+    gPreviewing = true;
+    DisplayScreen();
+    EXPECT_EQ(Window(30, 30), Shown(kBlue)) << "presenting shows it";
+}
+
 struct ImageOutlineCase {
     const char* name;
     std::string image;
@@ -360,6 +382,15 @@ TEST_F(Faces, LiveVideoWindowWithoutBoardIsOutlinedAndRecorded) {
     EXPECT_EQ(gLiveVideoRec, 1);
 }
 
+TEST_F(Faces, LiveVideoWindowOnTheFirstBoardIsTheBlackColourKey) {
+    gOverlayBoard = 1;
+    TestObject v = Object(1, 20, 20, 120, 100);
+    v.fgc = kYellow;
+    v.showName = 0;
+    DrawOne(v);
+    EXPECT_EQ(CountWindow(20, 20, 120, 100, kBlack), 101 * 81);
+}
+
 TEST_F(Faces, PlaceWindowIsOutlinedInItsFaceColour) {
     TestObject p = Object(3, 20, 20, 120, 100);
     p.bgc = kRed;
@@ -400,6 +431,55 @@ TEST_F(Faces, ShadeColorClampsAndScalesOnlyAtEightBits) {
     OpenFileSet();
     EXPECT_EQ(ShadeColor(gdi::rgb(250, 100, 0), 20), Shown(gdi::rgb(255, 120, 20)));
     EXPECT_EQ(ShadeColor(gdi::rgb(250, 100, 0), -20), Shown(gdi::rgb(230, 80, 0)));
+}
+
+// ---- 8-bit display ---------------------------------------------------------------------------------
+
+TEST_F(Faces, AtEightBitsAButtonImageNeedsAdvDevelop) {
+    UseDepth(8);
+    WriteTga8("BTN.TGA", 40, 20, kBlue);
+    TestObject b = Object(15, 20, 20, 59, 39);
+    b.bgc = kGrey;
+    b.showName = 0;
+    b.buttImg = "R:\\BTN.TGA";
+    DrawOne(b);
+    EXPECT_NE(Window(40, 30), Shown(kBlue)) << "the plain face";
+    gAdvDevelop = true;
+    DisplayScreen();
+    EXPECT_EQ(Window(40, 30), Shown(kBlue));
+}
+
+TEST_F(Faces, AtFourBitsAButtonImageIsNeverUsed) {
+    WriteTga("BTN.TGA", 40, 20, kBlue);
+    TestObject b = Object(15, 20, 20, 59, 39);
+    b.bgc = kGrey;
+    b.showName = 0;
+    b.buttImg = "R:\\BTN.TGA";
+    gAdvDevelop = true;
+    AddObject(b);
+    OpenFileSet();
+    gPelDepth = 4;  // as the image library reports a 16-colour display
+    DisplayScreen();
+    EXPECT_EQ(Window(40, 30), Shown(kGrey));
+}
+
+TEST_F(Faces, AtEightBitsBaseNamesAlwaysTakeTheSixteenColourVariant) {
+    UseDepth(8);
+    WriteTga8("HILLS.b16", 8, 8, kBlue);
+    WriteTga8("HILLS.b04", 8, 8, kRed);
+    OpenFileSet();
+    SetBackground("HILLS");
+    DisplayScreen();
+    EXPECT_EQ(Window(2, 2), Shown(kRed));
+}
+
+TEST_F(Faces, AtEightBitsShadesAreScaledByTheColoursDistanceFromGrey) {
+    UseDepth(8);
+    OpenFileSet();
+    // sqrt(64^2) / 32 = 2: a step of 10 becomes 20.
+    EXPECT_EQ(ShadeColor(gdi::rgb(36, 36, 36), 10), gWindowDC->nearestColor(gdi::rgb(56, 56, 56)));
+    // Close to grey the factor is at least 1.
+    EXPECT_EQ(ShadeColor(gdi::rgb(100, 100, 100), -10), gWindowDC->nearestColor(gdi::rgb(90, 90, 90)));
 }
 
 struct PictureCase {

@@ -95,6 +95,7 @@ void RenderTest::TearDown() {
     gCanvas = nullptr;
     gWindowDC = gBufferDC = gDrawDC = nullptr;
     canvas.reset();
+    gdi::Display::instance().configure(640, 480, 16);
     dosfs::changeDirectory(fs::temp_directory_path().string());
     fs::remove_all(dir);
 }
@@ -191,6 +192,69 @@ std::string RenderTest::WriteTga(const std::string& name, int w, int h, gdi::Col
     const fs::path p = dir / name;
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
     return p.string();
+}
+
+std::string RenderTest::WriteTga8(const std::string& name, int w, int h, gdi::ColorRef colour) {
+    std::vector<std::uint8_t> tga(18, 0);
+    tga[1] = 1;
+    tga[2] = 1;
+    tga[6] = 1;  // 256 map entries
+    tga[7] = 24;
+    tga[12] = static_cast<std::uint8_t>(w & 0xFF);
+    tga[13] = static_cast<std::uint8_t>(w >> 8);
+    tga[14] = static_cast<std::uint8_t>(h & 0xFF);
+    tga[15] = static_cast<std::uint8_t>(h >> 8);
+    tga[16] = 8;
+    tga[17] = 0x20;
+    for (int i = 0; i < 256; ++i) {
+        const gdi::ColorRef c = i == 1 ? colour : 0;
+        tga.push_back(static_cast<std::uint8_t>(gdi::blueOf(c)));
+        tga.push_back(static_cast<std::uint8_t>(gdi::greenOf(c)));
+        tga.push_back(static_cast<std::uint8_t>(gdi::redOf(c)));
+    }
+    tga.insert(tga.end(), static_cast<std::size_t>(w) * h, 1);
+    const fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
+    return p.string();
+}
+
+std::string RenderTest::WritePcx(const std::string& name, int w, int h, gdi::ColorRef colour) {
+    std::vector<std::uint8_t> pcx(128, 0);
+    pcx[0] = 10;  // manufacturer
+    pcx[1] = 5;   // version
+    pcx[2] = 1;   // run-length encoded
+    pcx[3] = 8;   // bits per plane
+    pcx[8] = static_cast<std::uint8_t>((w - 1) & 0xFF);
+    pcx[9] = static_cast<std::uint8_t>((w - 1) >> 8);
+    pcx[10] = static_cast<std::uint8_t>((h - 1) & 0xFF);
+    pcx[11] = static_cast<std::uint8_t>((h - 1) >> 8);
+    pcx[12] = pcx[14] = 72;
+    pcx[65] = 3;  // planes: red, green, blue
+    const int bytesPerLine = (w + 1) & ~1;
+    pcx[66] = static_cast<std::uint8_t>(bytesPerLine & 0xFF);
+    pcx[67] = static_cast<std::uint8_t>(bytesPerLine >> 8);
+    pcx[68] = 1;
+    const std::uint8_t planes[3] = {static_cast<std::uint8_t>(gdi::redOf(colour)),
+                                    static_cast<std::uint8_t>(gdi::greenOf(colour)),
+                                    static_cast<std::uint8_t>(gdi::blueOf(colour))};
+    for (int y = 0; y < h; ++y)
+        for (std::uint8_t v : planes)
+            for (int x = 0; x < bytesPerLine; ++x) {
+                pcx.push_back(0xC1);  // a run of one
+                pcx.push_back(v);
+            }
+    const fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(pcx.data()), static_cast<std::streamsize>(pcx.size()));
+    return p.string();
+}
+
+void RenderTest::UseDepth(int depth) {
+    gdi::Display::instance().configure(640, 480, depth);
+    gdi::Display::instance().resetSystemPalette();
+    obutil::SETPELDEPTH(0);
+    gPelDepth = depth;
+    canvas->createSurfaces();
+    ReadCanvasSurfaces();
 }
 
 gdi::ColorRef RenderTest::Window(int x, int y) const { return gWindowDC->getPixel(x, y); }

@@ -52,6 +52,13 @@ protected:
     // A 16-bit top-row-first TGA of w x h pixels of one colour in the temp folder; returns its host path.
     std::string WriteTga(const std::string& name, int w, int h, gdi::ColorRef colour);
 
+    // An 8-bit colour-mapped TGA of one colour (entry 1 of its map) for 8-bit displays.
+    std::string WriteTga8(const std::string& name, int w, int h, gdi::ColorRef colour);
+    // A 24-bit PCX of one colour.
+    std::string WritePcx(const std::string& name, int w, int h, gdi::ColorRef colour);
+    // Re-creates the display and the canvas at another depth.
+    void UseDepth(int depth);
+
     gdi::ColorRef Window(int x, int y) const;
     gdi::ColorRef Buffer(int x, int y) const;
     // The colour as the canvas can show it.

@@ -181,8 +181,7 @@ TEST_F(Render, BackgroundImageSitsAtTheScreensTopLeftUnscaled) {
     EXPECT_EQ(Window(64, 10), Shown(kWhite)) << "beyond the image the canvas keeps what it had";
     // With the canvas starting lower on the screen, the image still starts at screen row 0.
     canvas->setScaleTop(40);
-    canvas->createSurfaces();
-    ReadCanvasSurfaces();
+    canvas->createSurfaces();  // DisplayScreen reads the new surfaces' device contexts
     DisplayScreen();
     EXPECT_EQ(Window(0, 7), Shown(kBlue));
     EXPECT_NE(Window(0, 8), Shown(kBlue));
@@ -221,6 +220,22 @@ TEST_F(Render, KeptBackgroundFollowsAChangedFile) {
     DisplayScreen();
     EXPECT_EQ(Window(5, 5), Shown(kRed));
     EXPECT_EQ(Window(19, 5), Shown(kRed));
+}
+
+TEST_F(Render, RegionRedrawPaintsTheImageOnlyInsideTheRegion) {
+    WriteTga("SKY.TGA", 64, 48, kBlue);
+    OpenFileSet();
+    SetBackground("SKY.TGA");
+    for (int pass = 0; pass < 2; ++pass) {  // decoding during the redraw, then the kept image
+        if (pass == 1) DisplayScreen();
+        gWindowDC->fillRect(gdi::Rect{0, 0, 640, 480}, kWhite);
+        gDrawDC = gWindowDC;
+        RedrawRegion(10, 10, 20, 20, true);
+        EXPECT_EQ(Window(10, 10), Shown(kBlue)) << pass;
+        EXPECT_EQ(Window(20, 20), Shown(kBlue)) << pass;
+        EXPECT_EQ(Window(21, 15), Shown(kWhite)) << pass;
+        EXPECT_EQ(Window(9, 15), Shown(kWhite)) << pass;
+    }
 }
 
 // ---- presenting ----------------------------------------------------------------------------------
@@ -263,6 +278,29 @@ TEST_F(Render, PresentingDropsTheOldScreensTimeOut) {
     renderLinks().armGotoTimeOut = nullptr;
     EXPECT_EQ(armed, 1);
     EXPECT_FALSE(frmTools().tmrTimeOut.enabled());
+}
+
+TEST_F(Render, OnlyTheFirstAutomaticVideoButtonRunsAndOnlyWhilePresenting) {
+    struct Video {
+        const char* name;
+        const char* options;
+        int y;
+    } videos[] = {{"MANUAL", "0", 10}, {"FIRST", "1", 100}, {"SECOND", "1", 200}};
+    for (const Video& v : videos) {
+        TestObject o = Button(10, v.y, 80, v.y + 30, v.name);
+        o.kind = 60;
+        o.options = v.options;
+        AddObject(o);
+    }
+    OpenFileSet();
+    std::vector<std::string> ran;
+    renderLinks().executeButton = [&] { ran.push_back(gSTU.object.objName.substr(0, gSTU.object.objName.find(' '))); };
+    DisplayScreen();
+    EXPECT_TRUE(ran.empty());
+    gPreviewing = true;
+    DisplayScreen();
+    renderLinks().executeButton = nullptr;
+    EXPECT_EQ(ran, std::vector<std::string>{"FIRST"});
 }
 
 TEST_F(Render, InvisibleButtonAndWindowOutlinesAreAbsentWhilePresenting) {

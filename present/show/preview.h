@@ -1,0 +1,89 @@
+// The presentation window frmPreview: a second canvas covering the whole monitor, on which the
+// virtual display is shown scaled to fit with its aspect kept; the switch between the main window's
+// canvas and this one (TogglePreviewWindow), and the window's events (Escape ends a presentation).
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "platform/forms/canvas.h"
+
+class QFrame;
+class QGraphicsProxyWidget;
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+class frmPreview : public QWidget {
+    Q_OBJECT
+public:
+    frmPreview();
+    ~frmPreview() override;
+
+    // The client area: a canvas of the virtual display's size; the controls below are its children,
+    // under the same names as the main window's.
+    forms::Canvas* canvas = nullptr;
+    std::array<QFrame*, 3> ToolBox{};
+    std::array<QWidget*, 3> ToolTitleBG{};
+    std::array<QLabel*, 3> ToolTitle{};
+    std::array<QLabel*, 3> ToolLabel{};
+    std::array<QToolButton*, 39> ToolboxBtn{};
+    QLabel* lblXY = nullptr;
+    std::array<QLabel*, 3> pctTBMinIcon{};
+    std::vector<QLineEdit*> txtKeyboardWin;
+    QLineEdit* txtDataField = nullptr;
+    QWidget* pctReelMagic = nullptr;
+    QWidget* pctAVI = nullptr;
+
+    // Where the virtual display shows on the monitor (window pixels) and its scale.
+    QRect displayArea() const;
+    double displayScale() const;
+
+    // The window's events, in canvas coordinates.
+    void Form_KeyDown(int keyCode, int shift);
+    void Form_MouseDown(int button, int shift, int x, int y);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void buildControls();
+    void fitDisplay();
+    QGraphicsScene* scene_ = nullptr;
+    QGraphicsView* view_ = nullptr;
+    QGraphicsProxyWidget* proxy_ = nullptr;
+};
+
+// The presentation window while it is loaded, else nullptr.
+frmPreview* PreviewForm();
+
+// Switches the canvas from the main window to the presentation window or back.
+void TogglePreviewWindow();
+
+// The main window as the switch sees it: its canvas, the widths of its status bars, and the window.
+struct MainCanvasSide {
+    forms::Canvas* canvas = nullptr;
+    int rightBarWidth = 0;
+    int bottomBarHeight = 0;
+    QWidget* window = nullptr;
+};
+
+// Calls into pieces linked in later (the editor's canvas handlers and toolbox, the data-field
+// editor); an empty one is left out. Without canvas handlers the window's presses and keys go to the
+// button side of the canvas handlers (buttons.h).
+struct PreviewLinks {
+    std::function<void(int button, int shift, int x, int y)> canvasMouseDown, canvasMouseMove, canvasMouseUp;
+    std::function<void(int keyCode, int shift)> canvasKeyDown, canvasKeyUp;
+    std::function<void(int keyAscii)> canvasKeyPress;
+    // The visible toolbox, its position and pressed buttons from the canvas that is left to the new one.
+    std::function<void(forms::Canvas* from, forms::Canvas* to)> copyToolboxState;
+    std::function<void()> refreshDataFieldEditor;  // the in-place editor over to the new canvas
+    std::function<void()> showCurrentToolbox;      // the current toolbox on the new canvas
+    // The main window; empty: the program's frmMain.
+    std::function<MainCanvasSide()> mainSide;
+};
+PreviewLinks& previewLinks();
