@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -60,9 +61,8 @@ constexpr ToolMenuRow kToolMenuRows[] = {
     {25, 0},  {26, 2},  {27, 3},  {28, 4},  {29, 5},  {30, 7},  {31, 8},  {32, 9},  {33, 11}, {34, 12}, {35, 13},
 };
 
-int gExitCode = 0;
-
-void EndFromHook() { EndProgram(gExitCode ? gExitCode : 1); }
+// The settings loader ends the program when ob.ini is missing: a failed start.
+void EndFromHook() { EndProgram(1); }
 
 // The program's state after start-up, for end-to-end tests: CORVANE_TEST_STATE names the file.
 void WriteTestState() {
@@ -206,6 +206,8 @@ bool StartApplication(const std::string& commandLine) {
     forms::setMessageCaption(gAppTitle);
     forms::setTaskTitle(gAppTitle);
     frmMain* main = LoadMainForm();
+    // The screen's size first, so the window is full size also where no window manager maximises it.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     gCanvas = main->canvas;
     gMciCallbackWindow = main->canvas;

@@ -88,8 +88,10 @@ Field4 folderColumn(char prefix, std::int32_t objNum) {
     return d4field(gDBF.table, std::string(1, prefix) + std::to_string(objNum));
 }
 
-// The value text of a data field, or false when its column does not match the field.
-bool dataFieldText(const ObjectRecord& o, std::string& text) {
+}  // namespace
+
+bool DataFieldValueText(std::string& text) {
+    const ObjectRecord& o = current();
     const Field4 f = folderColumn('F', o.objNum);
     if (!f) return false;
     const std::int32_t width = o.commonN[1];
@@ -111,6 +113,8 @@ bool dataFieldText(const ObjectRecord& o, std::string& text) {
     default: return false;
     }
 }
+
+namespace {
 
 // Groups the digits of an integer part by thousands.
 std::string groupThousands(const std::string& digits) {
@@ -208,7 +212,7 @@ void DrawDataField(const WindowRect& r) {
     if (b > 0)
         DrawBevel(gDrawDC, boxLeft, r.y1, r.x2, r.y2, b, ShadeColor(face, -o.bevelSha), ShadeColor(face, o.bevelSha));
     std::string text;
-    if (!dataFieldText(o, text)) {
+    if (!DataFieldValueText(text)) {
         DrawMissingImageMark(r);
         gRestructure = true;
         return;

@@ -60,6 +60,10 @@ gdi::ColorRef ShadeColor(gdi::ColorRef colour, int amount);
 std::string FitTextToWidth(const std::string& text, int width);
 void DrawMissingImageMark(const WindowRect& r);
 
+// The value text of the current object (a data field) in the current folder; false when its folder
+// column is missing or does not match the field's type, width or decimals.
+bool DataFieldValueText(std::string& text);
+
 // The text a data field shows for a number under its picture ("0.00", "#,##0", "$#,##0.00", "0%",
 // "0.00E+00", ...).
 std::string FormatNumberPicture(double value, const std::string& picture);

@@ -1,5 +1,5 @@
-// The current object's load and store between the objects-table row and gSTU.object, field by field
-// in the table's order (dbVer400 is neither read nor written).
+// The current object's load and store between the objects-table row and gSTU.object, through one
+// map of members to field handles (dbVer400 is neither read nor written).
 #include "present/objectload.h"
 
 #include "core/base/settings.h"

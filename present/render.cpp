@@ -247,6 +247,7 @@ void DisplayScreen() {
         DrawObject();
     }
     if (gPreviewing) {
+        gWindowDC->resetClip();
         if (obutil::SAMEPAL() == 0) gWindowDC->fillRect(gdi::Rect{0, 0, gWindowDC->width(), gWindowDC->height()}, 0);
         obutil::FADECLEANUP(gWindowDC, gBufferDC);
         ResetDrawClip();

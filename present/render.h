@@ -34,7 +34,9 @@ struct RenderLinks {
     std::function<void()> resyncDataFieldEdit;    // the editor finds its field again after a sort
     std::function<void()> armGotoTimeOut;         // a Goto button (the current object) drawn while presenting
     std::function<void()> executeButton;          // runs the current object (the automatic Video button)
-    std::function<void(int x1, int y1, int x2, int y2)> redrawBehindToolbox;  // window rectangle
+    // Editing: a window rectangle was copied to the persistent bitmap; the toolbox's part of it is redrawn
+    // when they overlap.
+    std::function<void(int x1, int y1, int x2, int y2)> redrawBehindToolbox;
 };
 RenderLinks& renderLinks();
 
@@ -75,6 +77,7 @@ void MoveObjectRedraw(int oldX1, int oldY1, int oldX2, int oldY2, int newX1, int
 
 void DrawGrid();
 void ToggleGridDisplay();
+// Canvas coordinates (as the mouse events give them); drawn in invert mode, so a second call erases it.
 void DrawRubberBand(int x, int y, int width, int height);
 
 // The Goto time-out of the screen being left stops before the new screen's buttons arm theirs.

@@ -152,6 +152,14 @@ void BM_DisplayScreenPresenting(benchmark::State& state) {
 }
 BENCHMARK(BM_DisplayScreenPresenting)->Unit(benchmark::kMillisecond);
 
+// What the kept background saves: the image library decoding the 640 x 480 background once.
+void BM_ShowTgaBackground(benchmark::State& state) {
+    Scene& sc = scene();
+    const std::string file = (sc.dir / "BACK.TGA").string();
+    for (auto _ : state) benchmark::DoNotOptimize(obutil::SHOWTGA(gWindowDC, 0, 0, 0, file.c_str(), 0));
+}
+BENCHMARK(BM_ShowTgaBackground)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -35,17 +35,23 @@ struct Sandbox {
 };
 
 int runOnce(const Sandbox& box) {
+    // A start that does not end within 20 s is a failure, not a hang of the benchmark.
+    const std::string timeoutProgram = "/usr/bin/timeout";
     std::vector<std::string> env = {
         "QT_QPA_PLATFORM=offscreen", "CORVANE_TEST_EXIT=1", "HOME=" + (box.root / "config").string(),
         "XDG_CONFIG_HOME=" + (box.root / "config").string(), "XDG_RUNTIME_DIR=" + (box.root / "run").string(),
-        "CORVANE_INI=" + (box.root / "none.ini").string(), "PATH=/usr/bin:/bin"};
+        "CORVANE_INI=" + (box.root / "none.ini").string(), "PATH=/usr/bin:/bin",
+        // Messages (a missing serial device table) are answered at once instead of waiting for a user.
+        "CORVANE_TEST_PROMPTER=" + (box.root / "messages.txt").string()};
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = (box.root / "prog" / "obwin").string();
-    char* argv[] = {program.data(), nullptr};
+    std::string limit = "20";
+    std::string timeoutCopy = timeoutProgram;
+    char* argv[] = {timeoutCopy.data(), limit.data(), program.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    if (posix_spawn(&pid, timeoutProgram.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/base/serialdevices.h"
+#include "core/base/serialtable.h"
 #include "core/base/tests/test_prompter.h"
 #include "core/globals.h"
 #include "platform/dosfs/dosfs.h"
@@ -42,10 +43,7 @@ protected:
     }
     // Writes serial.ob through the kit.
     void writeWithKit(const std::vector<Row>& rows) {
-        const FieldDef fields[] = {{"DB_DEVICE", 'C', 30, 0}, {"DB_SELECTE", 'L', 1, 0}, {"DB_ACTION", 'C', 20, 0},
-                                   {"DB_COMMAND", 'C', 60, 0}, {"DB_COMPORT", 'C', 4, 0}, {"DB_BAUD", 'N', 6, 0},
-                                   {"DB_PARITY", 'C', 1, 0},   {"DB_DATA", 'N', 1, 0},    {"DB_STOP", 'N', 1, 0}};
-        Data4 t = d4create(gDbHandle, (root / "serial.ob").string(), fields);
+        Data4 t = CreateSerialTable(gDbHandle, (root / "serial.ob").string());
         ASSERT_GT(t, 0);
         for (const Row& r : rows) {
             d4append_blank(t);

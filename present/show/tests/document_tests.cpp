@@ -174,11 +174,15 @@ TEST_F(KeypadTest, TypedAndClickedEntries) {
         for (int b : c.clicks) pad.cmdKeyPad[b]->click();
         EXPECT_EQ(pad.lblKeyPadText->text().toStdString(), c.display);
         EXPECT_EQ(gCancelled, c.cancelled);
-        if (!gCancelled) EXPECT_EQ(gNameInput, c.value);
+        if (!gCancelled) {
+            EXPECT_EQ(gNameInput, c.value);
+        }
         const bool closed = std::string(c.keys).find_first_of("\n\x1b") != std::string::npos ||
                             (!c.clicks.empty() && c.clicks.back() == 16);
         EXPECT_EQ(pad.isVisible(), !closed);
-        if (!closed && (c.keys[0] || !c.clicks.empty())) EXPECT_EQ(pad.focusWidget(), pad.cmdKeyPad[16]);
+        if (!closed && (c.keys[0] || !c.clicks.empty())) {
+            EXPECT_EQ(pad.focusWidget(), pad.cmdKeyPad[16]);
+        }
     }
 }
 

@@ -72,8 +72,12 @@ TEST_F(PreviewTest, FillsTheMonitorWithTheDisplayScaledAndCentred) {
         const QPoint inside = c.area.center();
         EXPECT_EQ(shot.pixelColor(inside), QColor(255, 0, 0));
         EXPECT_EQ(shot.pixelColor(c.area.left() + 2, c.area.top() + 2), QColor(255, 0, 0));
-        if (c.area.left() > 0) EXPECT_EQ(shot.pixelColor(c.area.left() - 2, inside.y()), QColor(Qt::white));
-        if (c.area.top() > 0) EXPECT_EQ(shot.pixelColor(inside.x(), c.area.top() - 2), QColor(Qt::white));
+        if (c.area.left() > 0) {
+            EXPECT_EQ(shot.pixelColor(c.area.left() - 2, inside.y()), QColor(Qt::white));
+        }
+        if (c.area.top() > 0) {
+            EXPECT_EQ(shot.pixelColor(inside.x(), c.area.top() - 2), QColor(Qt::white));
+        }
     }
 }
 

@@ -17,15 +17,15 @@
 // One button row.
 struct TestButton {
     int kind = 51;  // Sound: its action is the test's logger
-    std::string name;
+    std::string name = "";
     int x1 = 10, y1 = 10, x2 = 90, y2 = 40;
     int screen = 1;
     int attr = 2;  // Solid
-    std::string link;
+    std::string link = "";
     long linkDelay = 0;
-    std::string file, folder, target;  // Goto destination
+    std::string file = "", folder = "", target = "";  // Goto destination
     long speed = 1, timeOut = 0, effect = 0;
-    std::string options;
+    std::string options = "";
     int clickOK = 1;
 };
 

@@ -249,6 +249,42 @@ TEST_F(Faces, DataFieldShowsLabelAndValueInItsBox) {
     EXPECT_FALSE(gRestructure);
 }
 
+struct ValueCase {
+    const char* name;
+    std::string type;
+    long width;
+    std::string picture;
+    std::string stored;  // written into the column as text (dates as yyyymmdd)
+    double number;       // numeric columns
+    std::string shown;
+};
+
+class DataFieldValues : public Faces, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(DataFieldValues, FollowTypeAndPicture) {
+    const ValueCase& c = GetParam();
+    const long recno = AddObject(DataField(c.type, c.width, c.picture));
+    OpenFileSet();
+    if (c.type == "1")
+        SetFolderNumber("F7", c.number);
+    else
+        SetFolderValue("F7", c.stored);
+    d4go(gSTU.table, recno);
+    LoadObjectRecord();
+    std::string text;
+    ASSERT_TRUE(DataFieldValueText(text));
+    EXPECT_EQ(text, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, DataFieldValues,
+    ::testing::Values(ValueCase{"CharacterTrimmed", "2", 10, "", "  Smith", 0, "Smith"},
+                      ValueCase{"NumberWithPicture", "1", 10, "#,##0.00", "", 1234.567, "1,234.57"},
+                      ValueCase{"NumberWithoutPicture", "1", 6, "", "", 42, "42"},
+                      ValueCase{"DateWithPicture", "3", 8, "mmmm-dd-yy", "19950102", 0, "January-02-95"},
+                      ValueCase{"DateWithoutPicture", "3", 8, "", "19950102", 0, "01/02/95"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct MismatchCase {
     const char* name;
     std::string typeStored, typeShown;

@@ -187,6 +187,17 @@ TEST_F(Render, BackgroundImageSitsAtTheScreensTopLeftUnscaled) {
     EXPECT_NE(Window(0, 8), Shown(kBlue));
 }
 
+TEST_F(Render, BlankBackgroundTakesTheDeskImage) {
+    WriteTga("DESK.TGA", 16, 16, kBlue);
+    gDeskImage = "DESK.TGA";
+    OpenFileSet();
+    DisplayScreen();
+    EXPECT_EQ(Window(3, 3), Shown(kBlue));
+    SetBackground("COLOR 255");
+    DisplayScreen();
+    EXPECT_EQ(Window(3, 3), Shown(kRed)) << "the screen's own background wins";
+}
+
 TEST_F(Render, BaseNameTakesTheSixteenColourVariantOnlyWhenTheDeepOneIsMissing) {
     const std::string deep = WriteTga("HILLS.b16", 8, 8, kBlue);
     WriteTga("HILLS.b04", 8, 8, kRed);
@@ -258,6 +269,33 @@ TEST_F(Render, PresentingComposesInTheBufferAndRevealsIt) {
     ASSERT_EQ(gScreenObjects.size(), 2u);
     EXPECT_EQ(HitTestObject(120, 120, 0), 0);
     EXPECT_EQ(gDrawDC, gWindowDC);
+}
+
+TEST_F(Render, PresentingAtEightBitsRevealsTheCompositionThroughItsPalette) {
+    UseDepth(8);
+    WriteTga8("SKY.TGA", 640, 480, kBlue);
+    AddObject(Box(10, 10, 60, 60, kRed));
+    OpenFileSet();
+    SetBackground("SKY.TGA");
+    gPreviewing = true;
+    DisplayScreen();
+    EXPECT_EQ(WindowBytes(), BufferBytes());
+    EXPECT_EQ(Window(300, 300), Shown(kBlue));
+    EXPECT_EQ(Window(30, 30), Shown(kRed));
+}
+
+TEST_F(Render, EditingRedrawStartsDataEntryOnlyInTryIt) {
+    OpenFileSet();
+    int begun = 0;
+    renderLinks().beginDataFieldEdit = [&] { ++begun; };
+    gDataEntry = true;
+    DisplayScreen();
+    gEditMode = 8;
+    DisplayScreen();
+    gPreviewing = true;
+    DisplayScreen();
+    renderLinks().beginDataFieldEdit = nullptr;
+    EXPECT_EQ(begun, 1);
 }
 
 TEST_F(Render, PresentingDropsTheOldScreensTimeOut) {
@@ -344,7 +382,35 @@ TEST_F(Render, RefreshRegionRedrawsOnlyOverlappingObjects) {
     EXPECT_EQ(d4recno(gSTU.table), box) << "the objects-table row is kept";
 }
 
-TEST_F(Render, MoveRedrawRepaintsTheOldPlaceAroundTheNewOne) {
+TEST_F(Render, UpdateListedObjectListsStoresAndDrawsANewObject) {
+    AddObject(Box(300, 300, 350, 350, kRed, 1));
+    OpenFileSet();
+    DisplayScreen();
+    // A new row, as object creation makes it: blank, then the current object stored into it.
+    ASSERT_EQ(d4append_blank(gSTU.table), 0);
+    const long recno = d4recno(gSTU.table);
+    ObjectRecord& o = gSTU.object;
+    o = ObjectRecord{};
+    o.objType = 25;
+    o.x1 = 10, o.y1 = 10, o.x2 = 50, o.y2 = 50;
+    o.objAttr = 2;
+    o.objBGC = static_cast<std::int32_t>(kBlue);
+    o.level = 1;
+    o.ownScrn = 1;
+    o.objName = "NEW";
+    gHitObjectIndex = 0;
+    gStuChanged = false;
+    UpdateListedObject();
+    ASSERT_EQ(gScreenObjects.size(), 2u);
+    EXPECT_EQ(gScreenObjects[0].recno, recno) << "sorted in";
+    EXPECT_EQ(gHitObjectIndex, 1) << "the current entry follows the object";
+    EXPECT_EQ(f4int(gSTU.dbX2), 50);
+    EXPECT_TRUE(gStuChanged);
+    EXPECT_EQ(Window(30, 30), Shown(kBlue));
+    EXPECT_EQ(Buffer(30, 30), Shown(kBlue));
+}
+
+TEST_F(Render, MoveObjectRedrawRepaintsTheOldPlaceAroundTheNewOne) {
     const long box = AddObject(Box(10, 10, 60, 60, kRed));
     OpenFileSet();
     DisplayScreen();
