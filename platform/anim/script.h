@@ -1,5 +1,5 @@
 // Animation scripts: a small text format listing animation files to play one after another
-// (format described in animctl/SCRIPTS.md). Parsing only; the player loads the files.
+// (format described in the README). Parsing only; the player loads the files.
 #pragma once
 
 #include <string>
