@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/animate.h"
 #include "core/filestore.h"
 #include "core/globals.h"
 #include "core/menus.h"
@@ -255,6 +256,7 @@ void frmMain::buildHiddenControls() {
     pctReelMagic = new QWidget(canvas);
     pctReelMagic->setObjectName("pctReelMagic");
     pctReelMagic->hide();
+    Animate = CreateAnimateControl(canvas);
 }
 
 void frmMain::Form_Load() {

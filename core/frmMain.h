@@ -16,6 +16,9 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+namespace cchost {
+class ControlWidget;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -51,6 +54,9 @@ public:
     std::vector<QLineEdit*> txtKeyboardWin;
     QWidget* pctAVI = nullptr;
     QWidget* pctReelMagic = nullptr;
+    // The animation control, hidden on the canvas until an animation plays; nullptr when its library
+    // did not load.
+    cchost::ControlWidget* Animate = nullptr;
 
     // Menu arrays by name ("mnuFileItem", ...).
     forms::Menu& menu(const std::string& array);

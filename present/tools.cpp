@@ -5,6 +5,8 @@
 #include "core/base/services.h"
 #include "present/transitions/displayeffects.h"
 
+bool gMiscTick = false;
+
 frmToolsForm::frmToolsForm() {
     tmrMisc.setEnabled(false);
     tmrMisc.setInterval(1000);
@@ -14,6 +16,7 @@ frmToolsForm::frmToolsForm() {
     tmrTimeOut.setEnabled(false);
     tmrDisplayEffect.setEnabled(false);
 
+    tmrMisc.onTimer = [] { gMiscTick = true; };
     SetTimeOutTimer(&tmrTimeOut);
     static ControlDisplayEffectTimer<forms::Timer> effectTimer(tmrDisplayEffect);
     SetDisplayEffectTimer(&effectTimer);

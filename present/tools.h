@@ -20,5 +20,8 @@ public:
     forms::CommonDialog Dialog;
 };
 
+// Set by every event of tmrMisc; waiting actions clear and poll it.
+extern bool gMiscTick;
+
 // The one tools form, loaded on first use.
 frmToolsForm& frmTools();

@@ -31,8 +31,6 @@ namespace {
 
 constexpr int kGotoKind = 15;
 constexpr int kAnimationKind = 55;
-constexpr int kQuitKind = 45;
-constexpr int kDisplayModeKind = 70;
 constexpr int kEscapeKey = 27;
 constexpr int kTryItMode = 8;
 

@@ -216,6 +216,7 @@ void frmPreview::buildControls() {
     keyboard->hide();
     keyboard->setEnabled(false);
     txtKeyboardWin.push_back(keyboard);
+    WatchKeyboardWindow(keyboard);
     txtDataField = new QLineEdit("DataField", canvas);
     txtDataField->setObjectName("txtDataField");
     txtDataField->hide();
@@ -225,6 +226,19 @@ void frmPreview::buildControls() {
     pctAVI = new QWidget(canvas);
     pctAVI->setObjectName("pctAVI");
     pctAVI->hide();
+}
+
+void frmPreview::WatchKeyboardWindow(QLineEdit* box) {
+    if (box) box->installEventFilter(this);
+}
+
+bool frmPreview::eventFilter(QObject* watched, QEvent* e) {
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (box && std::find(txtKeyboardWin.begin(), txtKeyboardWin.end(), box) != txtKeyboardWin.end()) {
+        if (e->type() == QEvent::FocusIn) box->setCursorPosition(static_cast<int>(box->text().size()));
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::InputMethod) return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void frmPreview::resizeEvent(QResizeEvent* e) {

@@ -43,12 +43,17 @@ public:
     QRect displayArea() const;
     double displayScale() const;
 
+    // A keyboard text box laid over a place window: its caret goes to the end when it gets the focus,
+    // and typed characters are dropped (the Keyboard button writes the text itself).
+    void WatchKeyboardWindow(QLineEdit* box);
+
     // The window's events, in canvas coordinates.
     void Form_KeyDown(int keyCode, int shift);
     void Form_MouseDown(int button, int shift, int x, int y);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildControls();

@@ -8,24 +8,11 @@
 #include <optional>
 
 #include "platform/dosfs/dosfs.h"
+#include "testsupport/scoped_env.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for the life of the object, then puts back the old value (or none).
-struct ScopedEnv {
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 void touch(const fs::path& p, const std::string& content = "x") {
     fs::create_directories(p.parent_path());

@@ -11,24 +11,11 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/process/mci.h"
 #include "platform/process/process.h"
+#include "testsupport/scoped_env.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for the life of the object, then puts back the old value (or none).
-struct ScopedEnv {
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 class ProcessTest : public ::testing::Test {
 protected:

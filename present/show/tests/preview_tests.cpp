@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -179,6 +181,25 @@ TEST_F(PreviewTest, FullScreenEditingOnlySwitchesBack) {
     EXPECT_EQ(PreviewForm(), nullptr);
     EXPECT_FALSE(gPreviewing);
     EXPECT_EQ(gCanvas, canvas.get());
+}
+
+TEST_F(PreviewTest, KeyboardWindowsKeepTheirTextAndPutTheCaretAtTheEnd) {
+    TogglePreviewWindow();
+    frmPreview* p = PreviewForm();
+    ASSERT_EQ(p->txtKeyboardWin.size(), 1u);
+    QLineEdit* box = p->txtKeyboardWin[0];
+    box->setEnabled(true);
+    box->show();
+    box->setText("typed by the button");
+    box->setCursorPosition(0);
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(box, &focus);
+    EXPECT_EQ(box->cursorPosition(), 19);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+    QApplication::sendEvent(box, &key);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QApplication::sendEvent(box, &back);
+    EXPECT_EQ(box->text(), "typed by the button");
 }
 
 }  // namespace

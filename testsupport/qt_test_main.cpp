@@ -1,4 +1,6 @@
-// The one Qt application of the renderer tests (offscreen), and a quick exit once the results are printed.
+// The one Qt application of a widget test program (offscreen unless the caller chose a platform),
+// created before the first test, and a quick exit once the results are printed: the widgets' static
+// teardown is not what the tests examine.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -19,10 +21,11 @@ class QtEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         static int argc = 1;
-        static char name[] = "render_tests";
+        static char name[] = "corvane_tests";
         static char* argv[] = {name, nullptr};
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         if (!forms::haveApplication()) forms::initApplication(argc, argv);
+        // End events run in reverse order of appending: the printer first, then the exit.
         auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
         auto* printer = listeners.Release(listeners.default_result_printer());
         listeners.Append(new QuickExit);
