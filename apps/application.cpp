@@ -10,6 +10,8 @@
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
+#include "core/menus.h"
+#include "present/show/preview.h"
 #include "present/tools.h"
 
 bool gAppOpen = false;
@@ -116,4 +118,12 @@ void DeleteApplication() {
     dosfs::removeFile(gAppFile);
     gAppOpen = false;
     RefreshStatusLine();
+}
+
+void PreviewApplication() {
+    if (gAppOpen) GoToFileFolderScreen(gAppStartFile, gAppStartFolder, gAppStartScreen);
+    // A start file that is not there has been reported by the navigation.
+    if (!TrimBlanks(gAppStartFile).empty() && !dosfs::FileExists(gFileDir + gAppStartFile + ".STU")) return;
+    EditMenuCommand(9);  // Try It, so that buttons act
+    StartPresentation();
 }

@@ -1,5 +1,5 @@
 // Applications: the open-application state and the commands of the Application menu that exist so
-// far (Open, Close, Delete); New, Setup, Preview and Master come with the application dialogs.
+// far (Open, Close, Delete, Preview); New, Setup and Master come with the application dialogs.
 #pragma once
 
 #include <string>
@@ -26,3 +26,6 @@ bool ParseApplicationFile(const std::string& text, std::string& startFile, std::
 void CloseApplication();
 // Application > Delete: asks, then deletes the application file only.
 void DeleteApplication();
+// Application > Preview: the application's start position (or the current screen without an open
+// application), Try It mode and the presentation window.
+void PreviewApplication();

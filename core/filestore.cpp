@@ -491,14 +491,18 @@ bool OpenDefinitionsTable(const std::string& base) {
     Index4 none = 0;
     gDEF.table = OpenWorkTable(base, how, none);
     if (gDEF.table == 0) return false;
-    Field4 DefinitionsTable::*const handles[] = {
-        &DefinitionsTable::dbType,     &DefinitionsTable::dbName,     &DefinitionsTable::dbFilter,
-        &DefinitionsTable::dbHddr1,    &DefinitionsTable::dbHddr2,    &DefinitionsTable::dbHddr3,
-        &DefinitionsTable::dbHddr4,    &DefinitionsTable::dbHddr5,    &DefinitionsTable::dbFtr1,
-        &DefinitionsTable::dbFtr2,     &DefinitionsTable::dbFtr3,     &DefinitionsTable::dbTpMargin,
-        &DefinitionsTable::dbBtMargin, &DefinitionsTable::dbLtMargin, &DefinitionsTable::dbRtMargin,
-        &DefinitionsTable::dbLines,    &DefinitionsTable::dbSpaces};
-    for (int j = 0; j < 17; ++j) gDEF.*handles[j] = d4field_j(gDEF.table, j + 2);
+    // Fields 2 to 18, taken by name.
+    static const std::pair<const char*, Field4 DefinitionsTable::*> handles[] = {
+        {"dbType", &DefinitionsTable::dbType},         {"dbName", &DefinitionsTable::dbName},
+        {"dbFilter", &DefinitionsTable::dbFilter},     {"dbHddr1", &DefinitionsTable::dbHddr1},
+        {"dbHddr2", &DefinitionsTable::dbHddr2},       {"dbHddr3", &DefinitionsTable::dbHddr3},
+        {"dbHddr4", &DefinitionsTable::dbHddr4},       {"dbHddr5", &DefinitionsTable::dbHddr5},
+        {"dbFtr1", &DefinitionsTable::dbFtr1},         {"dbFtr2", &DefinitionsTable::dbFtr2},
+        {"dbFtr3", &DefinitionsTable::dbFtr3},         {"dbTpMargin", &DefinitionsTable::dbTpMargin},
+        {"dbBtMargin", &DefinitionsTable::dbBtMargin}, {"dbLtMargin", &DefinitionsTable::dbLtMargin},
+        {"dbRtMargin", &DefinitionsTable::dbRtMargin}, {"dbLines", &DefinitionsTable::dbLines},
+        {"dbSpaces", &DefinitionsTable::dbSpaces}};
+    for (const auto& [name, handle] : handles) gDEF.*handle = d4field(gDEF.table, name);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "core/statusline.h"
 #include "platform/forms/application.h"
 #include "present/render.h"
+#include "present/show/buttons.h"
 
 namespace {
 
@@ -85,6 +86,13 @@ frmMain::frmMain() {
     buildStatusLine();
     buildToolbox();
     buildHiddenControls();
+    // In Try It mode presses and keys on the canvas go to the buttons.
+    canvas->onMouseDown = [](int button, int, int x, int y) {
+        if (gEditMode == kTryItMode) ButtonMouseDown(button, x, y);
+    };
+    canvas->onKeyDown = [](int keyCode, int) {
+        if (gEditMode == kTryItMode) ButtonKeyDown(keyCode);
+    };
 }
 
 frmMain::~frmMain() {

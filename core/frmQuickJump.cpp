@@ -136,10 +136,9 @@ private:
         cboScreenNum->setEditText(Q(std::to_string(gScreenNo)));
     }
 
-    void fillFolders(const std::string& file, long page) {
+    void fillFolders(const std::string& file, long page, bool pagedBack = false) {
         std::vector<std::string> items;
-        if (!QuickJumpFolderList(file, page, items)) return;
-        file_ = file;
+        if (!QuickJumpFolderList(file, page, items, pagedBack)) return;
         page_ = page;
         cboFolderName->clear();
         for (const auto& item : items) cboFolderName->addItem(Q(item));
@@ -169,15 +168,16 @@ private:
         cboScreenNum->setEditText("1");
     }
 
+    // The paging entries always page through the current file's folders, whichever file the list shows.
     void cboFolderName_Click(int index) {
         const std::string item = cboFolderName->itemText(index).toStdString();
         if (item == kNextPageEntry) {
-            fillFolders(file_, page_ + 1);
+            fillFolders("", page_ + 1);
             cboFolderName->setCurrentIndex(1);
             cboFolderName->showPopup();
         } else if (item == kPreviousPageEntry) {
-            fillFolders(file_, page_ - 1);
-            cboFolderName->setCurrentIndex(page_ == 0 ? 0 : 1);
+            fillFolders("", std::max(0L, page_ - 1), true);
+            cboFolderName->setCurrentIndex(0);
             cboFolderName->showPopup();
         }
     }
@@ -192,13 +192,13 @@ private:
         accept();
     }
 
-    std::string file_;
     long page_ = 0;
 };
 
 }  // namespace
 
-bool QuickJumpFolderList(const std::string& otherFile, long page, std::vector<std::string>& items) {
+bool QuickJumpFolderList(const std::string& otherFile, long page, std::vector<std::string>& items,
+                         bool pagedBack) {
     items.clear();
     std::vector<std::string> names;
     bool more = false;
@@ -208,10 +208,13 @@ bool QuickJumpFolderList(const std::string& otherFile, long page, std::vector<st
     } else if (!OtherFilePage(otherFile, page, names, more)) {
         return false;
     }
-    if (page == 0)
+    if (pagedBack) {
+        // Reached through the previous-page entry: the names alone, without keywords or previous-page entry.
+    } else if (page == 0) {
         for (const char* k : kKeywords) items.push_back(k);
-    else
+    } else {
         items.push_back(kPreviousPageEntry);
+    }
     items.insert(items.end(), names.begin(), names.end());
     if (more) items.push_back(kNextPageEntry);
     return true;

@@ -13,8 +13,10 @@ void QuickJump();
 extern const char* const kNextPageEntry;      // "[more »]"
 extern const char* const kPreviousPageEntry;  // "[more «]"
 
-// The folder list of Quick Jump for a page: the four keywords on the first page only through
-// withKeywords, a previous-page entry when page > 0, up to gMaxDispFolder names, a next-page entry when
-// more follow. otherFile empty: the current file's folders in view order; else that file's permanent
-// folders table in record order (false when it cannot be opened).
-bool QuickJumpFolderList(const std::string& otherFile, long page, std::vector<std::string>& items);
+// The folder list of Quick Jump for a page: up to gMaxDispFolder names and a next-page entry when more
+// follow, headed by the four keywords on page 0 and by the previous-page entry on a later page; a page
+// reached through the previous-page entry (pagedBack) has neither heading. otherFile empty: the current
+// file's folders in view order; else that file's permanent folders table in record order (false when it
+// cannot be opened).
+bool QuickJumpFolderList(const std::string& otherFile, long page, std::vector<std::string>& items,
+                         bool pagedBack = false);

@@ -56,6 +56,7 @@ extern bool gRestructure;  // data or image fields were added or removed
 extern forms::Canvas* gCanvas;  // the canvas drawn on: the main window's, or the presentation window's
 extern bool gPreviewing;        // the presentation window is the canvas
 extern int gEditMode;           // 1 Resize, 2 Move, 3 Delete, 4 Color, 5 Copy, 6 Attributes, 7 Display Effect, 8 Try It
+constexpr int kTryItMode = 8;   // the edit mode in which buttons act
 extern gdi::DC* gWindowDC;      // the canvas window's own surface
 extern gdi::DC* gBufferDC;      // the canvas's persistent bitmap
 extern gdi::DC* gDrawDC;        // the device context drawn into

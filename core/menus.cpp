@@ -237,7 +237,7 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuApplicationItem", 3, "&Delete", nullptr, 0, "", 0, F | AA, 0, "DeleteApplication", DeleteApplication},
     {"mnuApplicationItem", 4, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuApplicationItem", 5, "&Setup", nullptr, 0, "", 0, F | AA, 0, "SetupApplication", nullptr},
-    {"mnuApplicationItem", 6, "&Preview", nullptr, 0, "", 0, F | AF, 0, "PreviewApplication", nullptr},
+    {"mnuApplicationItem", 6, "&Preview", nullptr, 0, "", 0, F | AF, 0, "PreviewApplication", PreviewApplication},
     {"mnuApplicationItem", 7, "&Master", nullptr, 0, "", 0, F | AA, 0, "MasterApplication", nullptr},
 
     {"mnuHelpItem", -1, "&Help", nullptr, 0, "", 0, 0, 0, "", nullptr},

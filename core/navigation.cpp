@@ -107,11 +107,11 @@ void GoToFileFolderScreen(const std::string& fileIn, const std::string& folderIn
     const long tableRow = gFileOpen && gDBF.table ? d4recno(gDBF.table) : 0;
     callLink(fileStoreLinks().saveDataFieldEdit);
     StopLinkTimer();
-    const std::string file = TrimBlanks(fileIn);
+    const std::string file = UpperCase(TrimBlanks(fileIn));
     const std::string folder = UpperCase(TrimBlanks(folderIn));
     const std::string screen = UpperCase(TrimBlanks(screenIn));
 
-    if (!file.empty() && UpperCase(file) != UpperCase(gFileName)) {
+    if (!file.empty() && file != UpperCase(gFileName)) {
         ChangeFile(file, folderIn, screenIn);
         return;
     }

@@ -3,16 +3,22 @@
 #include "core/startup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "apps/application.h"
 #include "common/delay.h"
 #include "common/fileutil.h"
+#include "core/animate.h"
 #include "core/base/serialdevices.h"
 #include "core/base/services.h"
 #include "core/base/settings.h"
@@ -23,6 +29,7 @@
 #include "core/menus.h"
 #include "core/statusline.h"
 #include "imagelib/client/obutil.h"
+#include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
@@ -30,6 +37,7 @@
 #include "platform/profile/profile.h"
 #include "platform/xbase/kit.h"
 #include "present/render.h"
+#include "present/show/buttons.h"
 
 std::string gHelpFile;
 const char* const kVersionText = "4.0";
@@ -81,6 +89,101 @@ void WriteTestState() {
                          it.checked() ? 1 : 0);
         }
     std::fclose(f);
+}
+
+// CORVANE_TEST_ANIMATE=<file>, for end-to-end tests: once idle, plays the file with the canvas's
+// Animate in a window of the canvas as the program drives it (properties by name, then Play polled
+// while events run), appends what the control reports to the CORVANE_TEST_STATE file, and ends.
+void RunTestAnimation(const std::string& file) {
+    std::FILE* out = nullptr;
+    if (const char* path = std::getenv("CORVANE_TEST_STATE"); path && *path) out = std::fopen(path, "ab");
+    auto line = [&](const std::string& text) {
+        if (out) std::fprintf(out, "animate %s\n", text.c_str());
+    };
+    auto finish = [&](int code) {
+        if (out) std::fclose(out);
+        EndProgram(code);
+    };
+    cchost::ControlWidget* a = CanvasAnimate();
+    if (!a) {
+        line("control=none");
+        finish(2);
+    }
+    int stops = 0, frames = 0;
+    std::string stopReasons;
+    QObject::connect(a, &cchost::ControlWidget::controlEvent, a, [&](const QString& event, const QVector<qint32>& args) {
+        if (event == "AnimFrame") ++frames;
+        if (event == "AnimStop") {
+            ++stops;
+            stopReasons += (stopReasons.empty() ? "" : ",") + std::to_string(args.value(0));
+        }
+    });
+    auto get = [&](const char* name) {
+        QVariant v;
+        const int r = a->property(QString::fromLatin1(name), v);
+        return r ? "error " + std::to_string(r) : v.toString().toStdString();
+    };
+    int failures = 0;
+    auto set = [&](const char* name, const QVariant& value) {
+        if (int r = a->setProperty(QString::fromLatin1(name), value)) {
+            ++failures;
+            line(std::string("set ") + name + "=error " + std::to_string(r));
+        }
+    };
+    set("FullScreen", false);
+    set("HideAnimation", false);
+    set("Animation", QString::fromStdString(file));
+    set("EndLoop", 0);
+    set("Speed", 40);
+    set("EndFrame", a->property("FrameCount").toInt() - 1);
+    set("Left", 40);
+    set("Top", 30);
+    set("Width", std::min(a->property("AnimWidth").toInt(), 320));
+    set("Height", std::min(a->property("AnimHeight").toInt(), 200));
+    set("Visible", true);
+    // What the screen shows at the middle of the window, each new colour once, in order.
+    std::string colours;
+    QString last;
+    auto sample = [&] {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen || !a->isVisible()) return;
+        const QPoint at = a->mapToGlobal(QPoint(a->width() / 2, a->height() / 2)) - screen->geometry().topLeft();
+        const QString c = screen->grabWindow(0, at.x(), at.y(), 1, 1).toImage().pixelColor(0, 0).name();
+        if (c != last) colours += (colours.empty() ? "" : ",") + c.toStdString();
+        last = c;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    set("Play", true);
+    bool ended = false;
+    while (!(ended = !a->property("Play").toBool()) && clock.elapsed() < 8000) {
+        forms::DoEvents();
+        sample();
+        QThread::msleep(2);
+    }
+    const qint64 playedMs = clock.elapsed();
+    // The stop notice is posted; let it arrive.
+    QElapsedTimer wait;
+    wait.start();
+    while (!stops && wait.elapsed() < 1000) {
+        forms::DoEvents();
+        QThread::msleep(2);
+    }
+    sample();
+    line("ended=" + std::to_string(ended ? 1 : 0));
+    line("failures=" + std::to_string(failures));
+    line("AnimStop=" + std::to_string(stops) + "|" + stopReasons);
+    line("AnimFrame=" + std::to_string(frames));
+    line("ms=" + std::to_string(playedMs));
+    for (const char* name : {"FrameCount", "PositionFrame", "PositionLoop", "Left", "Top", "Width", "Height", "Visible", "Parent"})
+        line(std::string(name) + "=" + get(name));
+    line("colours=" + colours);
+    // Put away as after a play: off the canvas, hidden, nothing loaded.
+    set("Left", -800);
+    set("Visible", false);
+    set("Animation", QString());
+    line("after=" + get("Left") + "|" + get("Visible") + "|" + get("Handle"));
+    finish(0);
 }
 
 }  // namespace
@@ -150,6 +253,7 @@ void ResetFileState() {
     const int h = gCanvas ? gCanvas->scaleHeight() : gScreenHeightPx;
     const int top = gCanvas ? gCanvas->scaleTop() : 0;
     gClipRect = RectRecord{0, 0, w - 1, h + top - 1};
+    if (cchost::ControlWidget* animate = CanvasAnimate()) animate->setProperty(QStringLiteral("Visible"), false);
     forms::DoEvents();
     ClearChangeFlags();
 }
@@ -221,6 +325,7 @@ bool StartApplication(const std::string& commandLine) {
     ResetFileState();
     InitButtonKinds();
     InitColorNames();
+    InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
     // 10. - 12.
     gDbHandle = d4init_v();
     LoadSerialDevices();
@@ -281,5 +386,7 @@ int Main(int argc, char** argv) {
     if (!StartApplication(commandLine)) return 1;
     WriteTestState();
     if (const char* e = std::getenv("CORVANE_TEST_EXIT"); e && *e == '1') EndProgram(0);
+    if (const char* file = std::getenv("CORVANE_TEST_ANIMATE"); file && *file)
+        QTimer::singleShot(0, [path = std::string(file)] { RunTestAnimation(path); });
     return forms::runEventLoop();
 }

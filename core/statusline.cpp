@@ -148,13 +148,13 @@ void StepScreenOrFolder(int direction) {
     case 2:
     case 3: {
         callLink(fileStoreLinks().saveDataFieldEdit);
+        // One step through the view from the folders table's record (during a pending move: its target).
         const long row = d4recno(gDBF.table);
-        // From the folder the status line shows, one step through the view.
-        if (row != gFolderRec) d4go(gDBF.table, gFolderRec);
+        if (direction == 2 && row == gFolderCount) relate4bottom(gFolderView);
         if (relate4skip(gFolderView, direction == 2 ? -1 : 1) == r4success && !d4eof(gDBF.table)) {
             ShowFolderPosition(d4recno(gDBF.table));
         } else {
-            d4go(gDBF.table, gFolderRec);
+            d4go(gDBF.table, row);
             ok = false;
         }
         break;

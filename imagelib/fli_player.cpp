@@ -175,7 +175,6 @@ std::int16_t openPlayer(ObutilState& s, const char* file, int x, int y, gdi::DC*
     }
     p.position = sizeof header;
     std::copy(header, header + 128, st.FliFileHeader);
-    const std::uint16_t magic = le16(header + 4);
     int w = le16(header + 8), h = le16(header + 10);
     if (w == 0 || h == 0) {
         w = kDefaultWidth;
@@ -211,7 +210,7 @@ std::int16_t openPlayer(ObutilState& s, const char* file, int x, int y, gdi::DC*
     st.ownerPid = ::getpid();
     p.generation = ++st.generation;
 
-    if (magic == anim::kFliMagic || magic == anim::kFlcMagic) readFliFrame(s);
+    readFliFrame(s);  // the first frame is played whatever the file's type (command 2 checks it)
     showRows(s, dc, x, y, 0, h - 1);
     return static_cast<std::int16_t>(le16(header + 6));
 }

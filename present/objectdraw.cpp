@@ -278,7 +278,7 @@ void DrawButtonFace(const WindowRect& r, const std::string& caption, gdi::ColorR
             FillOrFrameRect(gDrawDC, r.x1 + d + 1, r.y1 + d + 1, r.x2 - d, r.y2 - d, light, false);
             FillOrFrameRect(gDrawDC, r.x1 + d, r.y1 + d, r.x2 - d - 1, r.y2 - d - 1, dark, false);
         }
-    } else if (texture == kTextureClear || !gPreviewing) {
+    } else if (texture == kTextureClear || (texture == kTextureInvisible && !gPreviewing)) {
         FillOrFrameRect(gDrawDC, r.x1, r.y1, r.x2, r.y2, o.objType == 3 ? face : text, false);
     }
     const std::string shown = TrimBlanks(caption);

@@ -35,11 +35,14 @@ RenderLinks& renderLinks() {
 
 namespace {
 
-constexpr int kTryItMode = 8;
 constexpr int kCopyMode = 5;
 constexpr int kVideoButton = 60;
 
 void syncCount() { gScreenObjectCount = static_cast<int>(gScreenObjects.size()); }
+
+// Counts the DisplayScreen calls. A draw that finds it changed after a yield was overtaken by a newer
+// screen (a timer's Goto, Escape), which has done everything itself: the older draw stops there.
+std::uint64_t gScreenGeneration = 0;
 
 void setPointer(forms::Pointer p) {
     if (!gCanvas) return;
@@ -208,6 +211,7 @@ void DisplayScreen() {
                     gSurfacesWindow.lock() != gCanvas->windowSurfacePtr()))
         ReadCanvasSurfaces();
     if (!gWindowDC || !gBufferDC) return;
+    const std::uint64_t generation = ++gScreenGeneration;
     wireDisplayEffects();
     callLink(fileStoreLinks().saveDataFieldEdit);
     if (renderLinks().hideKeyboardWindows) renderLinks().hideKeyboardWindows();
@@ -245,6 +249,7 @@ void DisplayScreen() {
     for (const ScreenObject& e : order) {
         d4go(gSTU.table, e.recno);
         DrawObject();
+        if (generation != gScreenGeneration) return;
     }
     if (gPreviewing) {
         gWindowDC->resetClip();
@@ -252,14 +257,17 @@ void DisplayScreen() {
         obutil::FADECLEANUP(gWindowDC, gBufferDC);
         ResetDrawClip();
         Transition(gNextEffect, gNextSpeed, 0, 0, w - 1, h - 1);
+        if (generation != gScreenGeneration) return;
         gDrawDC = gWindowDC;
         ResetDrawClip();
         refreshWindow();
         StartDisplayEffects();
+        if (generation != gScreenGeneration) return;
         runAutomaticVideoButton();
     } else {
         if (gGridVisible) DrawGrid();
         CopyRegionToBuffer(0, 0, w - 1, h - 1);
+        if (generation != gScreenGeneration) return;
         refreshWindow();
         if (gDataEntry && gEditMode == kTryItMode && renderLinks().beginDataFieldEdit)
             renderLinks().beginDataFieldEdit();
@@ -333,8 +341,10 @@ int HitTestObject(int x, int y, int filter) {
 // ---- drawing one object -----------------------------------------------------------------------
 
 void DrawObject() {
+    const std::uint64_t generation = gScreenGeneration;
     forms::DoEvents();
-    if (!gSTU.table || !gDrawDC) return;
+    // A new screen drawn meanwhile moved the table cursor away from this object.
+    if (generation != gScreenGeneration || !gSTU.table || !gDrawDC) return;
     LoadObjectRecord();
     const ObjectRecord& o = gSTU.object;
     const int top = VerticalOrigin();
@@ -358,11 +368,14 @@ void RedrawRegion(int x1, int y1, int x2, int y2, bool withBackground) {
     if (withBackground) DrawBackground(x1, y1 - top, x2, y2 - top);
     {
         KeepCurrentObject keep;
+        const std::uint64_t generation = gScreenGeneration;
         const std::vector<ScreenObject> order = gScreenObjects;
         for (const ScreenObject& e : order) {
             if (!overlaps(e, x1, y1, x2, y2) || !gSTU.table) continue;
             d4go(gSTU.table, e.recno);
             DrawObject();
+            // The objects of a screen that was replaced meanwhile are not drawn over the new one.
+            if (generation != gScreenGeneration) return;
         }
     }
     if (gGridVisible) DrawGrid();

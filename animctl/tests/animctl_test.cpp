@@ -377,6 +377,23 @@ TEST_F(AnimCtl, OriginPlacesThePictureAndHideAnimationClearsIt) {
     EXPECT_EQ(control->grab().toImage().pixelColor(25, 5), frame0);
 }
 
+TEST_F(AnimCtl, HideAnimationShowsThePlayAndRemovesTheLastFrame) {
+    ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("HideAnimation"), true), 0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("Animation"), file("slow.flc")), 0);
+    auto pictureShown = [this] {   // a frame's colour (i * 3, 255 - i, i * 7), i = 1..4
+        QColor c = control->grab().toImage().pixelColor(5, 5);
+        return c.green() >= 251 && c.green() <= 254 && c.red() == 3 * (255 - c.green());
+    };
+    settle(20);
+    EXPECT_FALSE(pictureShown());
+    ASSERT_EQ(control->setProperty(QStringLiteral("Play"), true), 0);
+    settle(100);
+    EXPECT_TRUE(pictureShown());
+    ASSERT_TRUE(waitWhilePlaying());
+    EXPECT_FALSE(pictureShown());
+}
+
 TEST_F(AnimCtl, FullScreenShowsAScreenWideWindowWhilePlaying) {
     ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
     ASSERT_EQ(control->setProperty(QStringLiteral("FullScreen"), true), 0);

@@ -204,6 +204,7 @@ public:
             p_.position = 0;
             finished_ = false;
         }
+        if (p_.mode & kModeHide) visible_ = true;   // hidden only while not playing
         p_.status = kStatusPlaying;
         gotoFrame(frameOf(p_.position));
         if (p_.mode & kModeFullScreen) {
@@ -359,6 +360,10 @@ private:
         if (fullScreenOn_) {
             fullScreenOn_ = false;
             sink_->setFullScreen(false);
+        }
+        if (p_.mode & kModeHide) {
+            visible_ = false;
+            sink_->clear();
         }
         if (!(p_.mode & kModeNoStatusEvents)) sink_->notify(Notice::Stop, reason);
     }

@@ -29,7 +29,7 @@ struct AnimParms {
 #pragma pack(pop)
 static_assert(sizeof(AnimParms) == 56, "the parameter block is 56 bytes");
 
-// Mode bits.
+// Mode bits. With kModeHide the picture shows only from the start of a play to its end.
 enum ModeBits : std::uint8_t {
     kModeMemoryLoad = 0x01, kModeHide = 0x02, kModeNoCycling = 0x04, kModeAllColors = 0x08,
     kModeLoopFrame = 0x10, kModeFullScreen = 0x20, kModeNoFrameEvents = 0x40, kModeNoStatusEvents = 0x80,

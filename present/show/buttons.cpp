@@ -32,7 +32,6 @@ namespace {
 constexpr int kGotoKind = 15;
 constexpr int kAnimationKind = 55;
 constexpr int kEscapeKey = 27;
-constexpr int kTryItMode = 8;
 
 int sliceOf(std::int64_t remaining) {
     return static_cast<int>(std::clamp<std::int64_t>(remaining, 1, forms::kMaxTimerInterval));

@@ -1,7 +1,7 @@
 // Button execution while a screen is shown: ExecuteButton with its one table of kind -> action, link
 // buttons and their delay, the Goto action with its bookmark, the Goto time-out, and the cancel
 // requests of Escape and the right mouse button. Not here: the actions of the other kinds (each is
-// installed into buttonActions() by the piece that owns it) and the drawing of faces (objectdraw.h).
+// installed into buttonActions() by the code that owns it) and the drawing of faces (objectdraw.h).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ struct Bookmark {
 };
 extern Bookmark gBookmark;
 
-// The actions of the button kinds that other pieces build, under their names; an empty one does nothing.
+// The actions of the button kinds built elsewhere, under their names; an empty one does nothing.
 struct ButtonActions {
     std::function<void()> SoundAction, VideoAction, DocumentAction, AnimationAction;
     std::function<void(const std::string& mode)> ViewAction;  // "" View, "Print" Print
@@ -86,9 +86,9 @@ bool ButtonKeyDown(int keyCode);
 // playing MPEG board player at once.
 void ButtonCancelRequest();
 
-// Told whenever this piece starts or restarts the count of tmrLink or tmrTimeOut (a test's fake clock
-// follows the timers with it); empty: nobody is told.
+// Told whenever button execution starts or restarts the count of tmrLink or tmrTimeOut (a test's
+// fake clock follows the timers with it); empty: nobody is told.
 void SetTimerRestartObserver(std::function<void(forms::Timer&)> observer);
 
-// Installs the timer events and the renderer's calls into this piece (once, at start-up).
+// Installs the timer events and the renderer's calls into button execution (once, at start-up).
 void InstallButtonExecution();

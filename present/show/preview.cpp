@@ -12,9 +12,11 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/animate.h"
 #include "core/filestore_links.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
+#include "platform/cchost/controlwidget.h"
 #include "platform/forms/application.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
@@ -76,6 +78,7 @@ void toPreview() {
     const int top = main.canvas ? main.canvas->scaleTop() : 0;
     if (main.canvas)
         copyPicture(*main.canvas, *preview->canvas, 0, top, main.canvas->scaleWidth(), main.canvas->scaleHeight());
+    if (preview->Animate) preview->Animate->setProperty(QStringLiteral("Visible"), false);
     preview->showFullScreen();
     preview->raise();
     preview->activateWindow();
@@ -226,6 +229,7 @@ void frmPreview::buildControls() {
     pctAVI = new QWidget(canvas);
     pctAVI->setObjectName("pctAVI");
     pctAVI->hide();
+    Animate = CreateAnimateControl(canvas);
 }
 
 void frmPreview::WatchKeyboardWindow(QLineEdit* box) {
@@ -281,16 +285,7 @@ void frmPreview::Form_KeyDown(int keyCode, int shift) {
         ButtonCancelRequest();
         return;
     }
-    const bool presenting = gPreviewing;
-    if (presenting) {
-        StopPresentationTimers();
-        StopDisplayEffects();
-    }
-    TogglePreviewWindow();
-    if (presenting) {
-        gPreviewing = false;
-        DisplayScreen();
-    }
+    EndPresentation();
 }
 
 void frmPreview::Form_MouseDown(int button, int shift, int x, int y) {
@@ -301,6 +296,29 @@ void frmPreview::Form_MouseDown(int button, int shift, int x, int y) {
 }
 
 // ---- the switch ---------------------------------------------------------------------------------
+
+void StartPresentation() {
+    gPreviewing = true;
+    gEditMode = kTryItMode;
+    if (!PreviewForm() || gCanvas != PreviewForm()->canvas) TogglePreviewWindow();
+    if (frmPreview* p = PreviewForm())
+        for (QFrame* box : p->ToolBox)
+            if (box) box->hide();
+    DisplayScreen();
+}
+
+void EndPresentation() {
+    const bool presenting = gPreviewing;
+    if (presenting) {
+        StopPresentationTimers();
+        StopDisplayEffects();
+    }
+    if (PreviewForm() && gCanvas == PreviewForm()->canvas) TogglePreviewWindow();
+    if (presenting) {
+        gPreviewing = false;
+        DisplayScreen();
+    }
+}
 
 void TogglePreviewWindow() {
     forms::Canvas* const mainCanvas = mainSide().canvas;

@@ -17,6 +17,9 @@ class QGraphicsView;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+namespace cchost {
+class ControlWidget;
+}
 
 class frmPreview : public QWidget {
     Q_OBJECT
@@ -38,6 +41,7 @@ public:
     QLineEdit* txtDataField = nullptr;
     QWidget* pctReelMagic = nullptr;
     QWidget* pctAVI = nullptr;
+    cchost::ControlWidget* Animate = nullptr;  // nullptr when the animation control did not load
 
     // Where the virtual display shows on the monitor (window pixels) and its scale.
     QRect displayArea() const;
@@ -69,6 +73,13 @@ frmPreview* PreviewForm();
 // Switches the canvas from the main window to the presentation window or back.
 void TogglePreviewWindow();
 
+// The presentation's start as far as the canvas is concerned, once the start position is current:
+// presenting, Try It mode, the presentation window without toolboxes, the screen drawn.
+void StartPresentation();
+// Escape in the presentation window: back to the main window; a presentation that ran ends with its
+// waits and effects, and the screen is drawn for editing.
+void EndPresentation();
+
 // The main window as the switch sees it: its canvas, the widths of its status bars, and the window.
 struct MainCanvasSide {
     forms::Canvas* canvas = nullptr;
@@ -77,7 +88,7 @@ struct MainCanvasSide {
     QWidget* window = nullptr;
 };
 
-// Calls into pieces linked in later (the editor's canvas handlers and toolbox, the data-field
+// Calls into code linked in later (the editor's canvas handlers and toolbox, the data-field
 // editor); an empty one is left out. Without canvas handlers the window's presses and keys go to the
 // button side of the canvas handlers (buttons.h).
 struct PreviewLinks {

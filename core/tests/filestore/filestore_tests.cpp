@@ -391,6 +391,26 @@ TEST_F(FileStore, DeleteRemovesEveryFileOfTheSetAndOffersImages) {
         EXPECT_NE(entry.path().stem().string(), "DEMO") << entry.path();
 }
 
+TEST_F(FileStore, DefinitionsFieldsAreTakenByName) {
+    MakeFileSet("DEMO", {"ONE"});
+    ClearChangeFlags();
+    CloseFile();
+    // A definitions table whose fields stand in another order than the layout's.
+    std::vector<FieldDef> fields{{"dbVer400", 'C', 1, 0}, {"dbSpaces", 'N', 3, 0}, {"dbName", 'C', 20, 0},
+                                 {"dbType", 'C', 5, 0},   {"dbFilter", 'C', 255, 0}};
+    fs::remove(dir / "DEMO.DEF");
+    const Data4 t = CreateTable(gDbHandle, path("DEMO.DEF"), fields);
+    ASSERT_GT(t, 0);
+    d4close(t);
+    OpenFile(path("DEMO"));
+    ASSERT_TRUE(gFileOpen);
+    EXPECT_EQ(UpperCase(FieldNameOf(gDEF.dbType)), "DBTYPE");
+    EXPECT_EQ(UpperCase(FieldNameOf(gDEF.dbName)), "DBNAME");
+    EXPECT_EQ(UpperCase(FieldNameOf(gDEF.dbFilter)), "DBFILTER");
+    EXPECT_EQ(UpperCase(FieldNameOf(gDEF.dbSpaces)), "DBSPACES");
+    EXPECT_EQ(gDEF.dbHddr1, 0);  // absent fields have no handle
+}
+
 TEST_F(FileStore, AnotherProgramHoldingTheWorkCopiesIsNotDisturbed) {
     MakeFileSet("DEMO", {"ONE"});
     ClearChangeFlags();

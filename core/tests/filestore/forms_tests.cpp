@@ -127,6 +127,47 @@ TEST_F(FileStoreForms, QuickJumpReadsAnotherFileFromTheFilesDirectory) {
     EXPECT_EQ(screenText, "1");
 }
 
+TEST_F(FileStoreForms, QuickJumpPagingStaysWithTheCurrentFilesFolders) {
+    MakeFileSet("OTHER", {"X", "Y", "Z"});
+    ClearChangeFlags();
+    CloseFile();
+    MakeFileSet("JUMP", {"A", "B", "C", "D", "E"});
+    gMaxDispFolder = 2;
+    auto itemsOf = [](QComboBox* box) {
+        std::vector<std::string> items;
+        for (int i = 0; i < box->count(); ++i) items.push_back(TrimBlanks(box->itemText(i).toStdString()));
+        return items;
+    };
+    auto pick = [](QComboBox* box, const std::string& text) {
+        const int i = box->findText(QString::fromStdString(text));
+        ASSERT_GE(i, 0) << text;
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    };
+    std::vector<std::string> other, next, back;
+    int backIndex = -1;
+    WhenModal([&](QWidget* d) {
+        auto* file = d->findChild<QComboBox*>("cboFileName");
+        auto* folder = d->findChild<QComboBox*>("cboFolderName");
+        pick(file, "OTHER");
+        other = itemsOf(folder);
+        pick(folder, kNextPageEntry);  // pages the current file's folders, not OTHER's
+        next = itemsOf(folder);
+        pick(folder, kPreviousPageEntry);
+        back = itemsOf(folder);
+        backIndex = folder->currentIndex();
+        folder->hidePopup();
+        Click(d, "cmdCancel");
+    });
+    QuickJump();
+    gMaxDispFolder = 1000;
+    EXPECT_EQ(other, (std::vector<std::string>{"<First>", "<Last>", "<Next>", "<Previous>", "X", "Y", kNextPageEntry}));
+    EXPECT_EQ(next, (std::vector<std::string>{kPreviousPageEntry, "C", "D", kNextPageEntry}));
+    // Paged back: the names without keywords or previous-page entry, the first one selected.
+    EXPECT_EQ(back, (std::vector<std::string>{"A", "B", kNextPageEntry}));
+    EXPECT_EQ(backIndex, 0);
+}
+
 TEST_F(FileStoreForms, RestructureLeavesUnrelatedTemporaryNamesAlone) {
     MakeFileSet("DEMO", {"ONE"});
     { std::ofstream(dir / "TMP0001.DBF") << "someone else's"; }

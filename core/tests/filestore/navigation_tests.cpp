@@ -226,15 +226,44 @@ TEST_F(Navigation, GoingToAnotherFileOpensItAtTheTarget) {
     CloseFile();
     OpenFile(path("NAV"));
     ASSERT_EQ(gFileName, "NAV");
-    GoToFileFolderScreen("other", "Y", "2");
-    EXPECT_EQ(gFileName, "other");
+    // The file target is trimmed and taken in capitals, like the folder and screen targets.
+    GoToFileFolderScreen(" other ", "Y", "2");
+    EXPECT_EQ(gFileName, "OTHER");
+    EXPECT_EQ(gWorkName, "OTHER");
+    EXPECT_TRUE(exists("OTHER.WST"));
     EXPECT_EQ(TrimBlanks(gFolderName), "Y");
     EXPECT_EQ(gScreenNo, 2);
     EXPECT_FALSE(exists("NAV.WST"));
     prompter.messages.clear();
-    GoToFileFolderScreen("MISSING", "", "");
+    GoToFileFolderScreen("missing", "", "");
     EXPECT_EQ(prompter.messages, std::vector<std::string>{"File 'MISSING' Not Found"});
-    EXPECT_EQ(UpperCase(gFileName), "OTHER");
+    EXPECT_EQ(gFileName, "OTHER");
+}
+
+TEST_F(Navigation, AFileTargetInCapitalsStillFindsAndSavesALowerCaseSet) {
+    ClearChangeFlags();
+    CloseFile();
+    MakeFileSet("lower", {"X", "Y"});
+    ClearChangeFlags();
+    CloseFile();
+    OpenFile(path("NAV"));
+    GoToFileFolderScreen("lower", "Y", "");
+    ASSERT_TRUE(gFileOpen);
+    EXPECT_EQ(gFileName, "LOWER");
+    EXPECT_EQ(TrimBlanks(gFolderName), "Y");
+    AddFolder(true, false);
+    ASSERT_TRUE(SaveFile());
+    ClearChangeFlags();
+    CloseFile();
+    // The save went into the set's own files: no second set spelt in capitals.
+    int tables = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (UpperCase(entry.path().filename().string()) == "LOWER.DBF") ++tables;
+    EXPECT_EQ(tables, 1);
+    const Data4 t = d4open(gDbHandle, path("lower.DBF"));
+    ASSERT_GT(t, 0);
+    EXPECT_EQ(d4RecCount(t), 3);
+    d4close(t);
 }
 
 }  // namespace

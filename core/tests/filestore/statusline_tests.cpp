@@ -98,6 +98,53 @@ TEST_F(StatusLine, ArrowsAtTheEndsBeepAndStartNoMove) {
     EXPECT_EQ(gFolderRec, 1);
 }
 
+TEST_F(StatusLine, FolderArrowsStepTheViewFromTheFoldersTablesRecord) {
+    // Records 1..5 named E D C B A; the view sorted by name: A(5) B(4) C(3) D(2) E(1).
+    MakeFileSet("STATUS", {"E", "D", "C", "B", "A"});
+    relate4sort_set(gFolderView, "dbGotoFID");
+    GoToFileFolderScreen("", "B", "");
+    ASSERT_EQ(gFolderRec, 4);
+    StepScreenOrFolder(2);  // one back through the view: A
+    EXPECT_EQ(gFolderRec, 5);
+    StepScreenOrFolder(3);  // and forward again: B
+    EXPECT_EQ(gFolderRec, 4);
+    CancelPendingArrowMove();
+    // On the last record a step back starts from the view's last folder: E, then one back to D.
+    GoToFileFolderScreen("", "A", "");
+    ASSERT_EQ(gFolderRec, 5);
+    StepScreenOrFolder(2);
+    EXPECT_EQ(gFolderRec, 2);
+    EXPECT_EQ(d4recno(gDBF.table), 2);
+    CancelPendingArrowMove();
+    relate4sort_set(gFolderView, "");
+    // The step starts where the folders table stands: the Data button's new folder (record 6, the last).
+    GoToFileFolderScreen("", "E", "");
+    ASSERT_EQ(gFolderRec, 1);
+    AddFolder(true, false);
+    ASSERT_EQ(d4recno(gDBF.table), 6);
+    const int beeps = forms::beepCount();
+    StepScreenOrFolder(3);  // nothing follows record 6
+    EXPECT_EQ(forms::beepCount(), beeps + 1);
+    EXPECT_EQ(d4recno(gDBF.table), 6);
+    StepScreenOrFolder(2);  // one back from record 6
+    EXPECT_EQ(gFolderRec, 5);
+}
+
+TEST_F(StatusLine, QuickJumpPagedBackListsTheNamesAlone) {
+    MakeFileSet("STATUS", {"A", "B", "C", "D", "E"});
+    gMaxDispFolder = 2;
+    std::vector<std::string> items;
+    ASSERT_TRUE(QuickJumpFolderList("", 0, items, true));
+    std::vector<std::string> trimmed;
+    for (const auto& i : items) trimmed.push_back(TrimBlanks(i));
+    EXPECT_EQ(trimmed, (std::vector<std::string>{"A", "B", kNextPageEntry}));
+    ASSERT_TRUE(QuickJumpFolderList("", 1, items, true));
+    trimmed.clear();
+    for (const auto& i : items) trimmed.push_back(TrimBlanks(i));
+    EXPECT_EQ(trimmed, (std::vector<std::string>{"C", "D", kNextPageEntry}));
+    gMaxDispFolder = 1000;
+}
+
 TEST_F(StatusLine, AFileCommandDropsAPendingMoveAndTheTimerIsHarmlessAfterwards) {
     MakeFileSet("STATUS", {"A", "B"});
     StepScreenOrFolder(3);

@@ -240,6 +240,17 @@ TEST_F(PlayFli, CommandsWithoutAnOpenAnimationDoNothing) {
     EXPECT_EQ(obutil::obutilState().fli.FliFileHeader[4], 0x11);   // the header stays after close
 }
 
+TEST_F(PlayFli, AFileOfAnotherTypeShowsItsFirstFrameButPlaysNoFurther) {
+    std::vector<Image> pictures;
+    Bytes b = animation(2, {Enc::LineDelta}, &pictures);
+    fliwriter::set16(b, 4, 0x1234);
+    std::string file = write("other.fli", b);
+    ASSERT_EQ(play(file, obutil::kFliOpen), 2);
+    EXPECT_EQ(shown(10, 20, kW, kH), expected(pictures[0]));
+    EXPECT_EQ(play(file, obutil::kFliNext), -1);
+    EXPECT_EQ(shown(10, 20, kW, kH), expected(pictures[0]));
+}
+
 TEST_F(PlayFli, ASecondOpenClosesTheFirst) {
     std::vector<Image> a, b;
     std::string fileA = write("a.fli", animation(3, {Enc::LineDelta}, &a));

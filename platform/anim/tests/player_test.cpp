@@ -277,6 +277,30 @@ TEST_F(PlayerTest, PositionSeeksAndHideShow) {
     EXPECT_EQ(sink.shown.back().firstPixel, 1);
 }
 
+TEST_F(PlayerTest, HideModeShowsThePictureOnlyWhilePlaying) {
+    anim::Handle h = loadNumbered(3, 40, anim::kModeLoopFrame | anim::kModeHide);
+    EXPECT_TRUE(sink.shown.empty());
+    anim::play(h);
+    clock.advance(10000);
+    EXPECT_EQ(shownPixels(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(sink.clears, 1);   // gone at the end
+    std::size_t n = sink.shown.size();
+    anim::setParm(h, anim::kParmPosition, 0, 1);
+    EXPECT_EQ(sink.shown.size(), n);
+    // Stopped by a call: hidden as well; without the mode the last frame stays.
+    anim::setParm(h, anim::kParmLoops, 0, 0xFFFFu << 16);
+    anim::play(h);
+    clock.advance(50);
+    EXPECT_GT(sink.shown.size(), n);
+    anim::stop(h);
+    EXPECT_EQ(sink.clears, 2);
+    anim::setParm(h, anim::kParmMode, 0, static_cast<std::uint8_t>(~anim::kModeHide));
+    anim::play(h);
+    clock.advance(50);
+    anim::stop(h);
+    EXPECT_EQ(sink.clears, 2);
+}
+
 TEST_F(PlayerTest, PicturesAndScripts) {
     // A one-frame picture: a BMP with a 2x1 8-bit picture.
     Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};

@@ -6,9 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,6 @@
 #include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -35,7 +32,7 @@ public:
     int commonDialog(forms::CommonDialogRequest& request) override {
         if (savePaths.empty()) return forms::kDialogCancel;
         request.fileName = savePaths.front();
-        request.fileTitle = fs::path(request.fileName).filename().string();
+        request.fileTitle = request.fileName.substr(request.fileName.find_last_of('/') + 1);
         savePaths.pop_front();
         return forms::kDialogOk;
     }
@@ -44,7 +41,7 @@ public:
 constexpr std::int32_t rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
 // A 16-bit top-row-first TGA: a vertical gradient from one colour to another, with a lighter band.
-void writeTga(const fs::path& path, int w, int h, std::int32_t from, std::int32_t to) {
+bool writeTga(const std::string& path, int w, int h, std::int32_t from, std::int32_t to) {
     std::vector<std::uint8_t> tga(18, 0);
     tga[2] = 2;
     tga[12] = static_cast<std::uint8_t>(w & 0xFF);
@@ -71,8 +68,19 @@ void writeTga(const fs::path& path, int w, int h, std::int32_t from, std::int32_
             tga.push_back(static_cast<std::uint8_t>(word >> 8));
         }
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(tga.data()),
-                                                static_cast<std::streamsize>(tga.size()));
+    return dosfs::writeFile(path, std::string_view(reinterpret_cast<const char*>(tga.data()), tga.size()));
+}
+
+// Removes a folder with everything in it; a missing folder is no error.
+void removeTree(const std::string& folder) {
+    for (const dosfs::DirEntry& e : dosfs::listDirectory(folder)) {
+        const std::string path = folder + "/" + e.name;
+        if (e.isDirectory)
+            removeTree(path);
+        else
+            dosfs::removeFile(path);
+    }
+    dosfs::removeDirectory(folder);
 }
 
 // One object row of the demo.
@@ -163,8 +171,8 @@ void setFolderText(long row, const std::string& column, const std::string& value
     gDbfChanged = true;
 }
 
-bool save(DemoPrompter& prompter, const fs::path& stu) {
-    if (!gFileSaved) prompter.savePaths.push_back(stu.string());
+bool save(DemoPrompter& prompter, const std::string& stu) {
+    if (!gFileSaved) prompter.savePaths.push_back(stu);
     return SaveFile();
 }
 
@@ -194,7 +202,7 @@ DemoObject text(const std::string& words, int x, int y, int screen, int size, st
     return o;
 }
 
-bool makeDemoFile(DemoPrompter& prompter, const fs::path& out) {
+bool makeDemoFile(DemoPrompter& prompter, const std::string& out) {
     NewFile();
     if (!gFileOpen) return false;
     gScreenCount = 3;
@@ -273,17 +281,17 @@ bool makeDemoFile(DemoPrompter& prompter, const fs::path& out) {
     hello.attr = 1;
     addObject(hello);
 
-    if (!save(prompter, out / "DEMO.STU")) return false;
+    if (!save(prompter, out + "/DEMO.STU")) return false;
     setFolderText(1, "F3", "Welcome");
     setFolderText(1, "F4", "Folders and screens");
     setFolderText(1, "P5", "PIC1.TGA");
     setFolderText(2, "F3", "The tour");
     setFolderText(2, "F4", "A second folder");
     setFolderText(2, "P5", "PIC2.TGA");
-    return save(prompter, out / "DEMO.STU");
+    return save(prompter, out + "/DEMO.STU");
 }
 
-bool makeTourFile(DemoPrompter& prompter, const fs::path& out) {
+bool makeTourFile(DemoPrompter& prompter, const std::string& out) {
     NewFile();
     if (!gFileOpen) return false;
     gScreenCount = 1;
@@ -297,7 +305,7 @@ bool makeTourFile(DemoPrompter& prompter, const fs::path& out) {
     box.bevel = 0;
     addObject(box);
     addObject(gotoButton("Home", 40, 400, 1, "DEMO", "WELCOME", "1", 19, 1, 12000));
-    return save(prompter, out / "TOUR.STU");
+    return save(prompter, out + "/TOUR.STU");
 }
 
 }  // namespace
@@ -307,27 +315,33 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    const fs::path out = fs::absolute(argv[1]);
-    const fs::path setup = out / ".setup";
-    fs::remove_all(out);
-    fs::create_directories(setup / "config" / "corvane");
-    { std::ofstream(setup / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n"; }
-    ::setenv("XDG_CONFIG_HOME", (setup / "config").string().c_str(), 1);
-    ::setenv("CORVANE_INI", (setup / "no-corvane.ini").string().c_str(), 1);
+    std::string out = argv[1];
+    if (out.empty() || out[0] != '/') out = dosfs::currentHostDirectory() + "/" + out;
+    while (out.size() > 1 && out.back() == '/') out.pop_back();
+    const std::string setup = out + "/.setup";
+    removeTree(out);
+    // The settings the file store reads while it writes the demo (no screen icons), as the ob.ini of a
+    // program directory of its own.
+    if (!dosfs::makeDirectories(setup + "/config/corvane") ||
+        !dosfs::writeFile(setup + "/ob.ini", "[Misc]\r\nUseIcons=0\r\n")) {
+        std::fprintf(stderr, "makedemo: cannot write into %s\n", out.c_str());
+        return 1;
+    }
+    dosfs::setProgramDirectory(setup);
+    ::setenv("XDG_CONFIG_HOME", (setup + "/config").c_str(), 1);
+    ::setenv("CORVANE_INI", (setup + "/no-corvane.ini").c_str(), 1);
     SetSettingsFatalHook([] {});
     DemoPrompter prompter;
     forms::setPrompter(&prompter);
-    gProgramDir = out.string();
-    dosfs::changeDirectory(out.string());
+    dosfs::changeDirectory(out);
     gDbHandle = d4init_v();
     code4exclusive(gDbHandle, 1);
 
-    writeTga(out / "BACK1.TGA", 640, 480, rgb(0, 40, 120), rgb(0, 10, 30));
-    writeTga(out / "BACK2.TGA", 640, 480, rgb(80, 0, 80), rgb(10, 0, 20));
-    writeTga(out / "PIC1.TGA", 200, 150, rgb(255, 200, 0), rgb(200, 60, 0));
-    writeTga(out / "PIC2.TGA", 200, 150, rgb(0, 200, 255), rgb(0, 60, 160));
-
-    bool ok = makeTourFile(prompter, out);
+    bool ok = writeTga(out + "/BACK1.TGA", 640, 480, rgb(0, 40, 120), rgb(0, 10, 30)) &&
+              writeTga(out + "/BACK2.TGA", 640, 480, rgb(80, 0, 80), rgb(10, 0, 20)) &&
+              writeTga(out + "/PIC1.TGA", 200, 150, rgb(255, 200, 0), rgb(200, 60, 0)) &&
+              writeTga(out + "/PIC2.TGA", 200, 150, rgb(0, 200, 255), rgb(0, 60, 160));
+    ok = ok && makeTourFile(prompter, out);
     gNextNumber = 1;
     ok = ok && makeDemoFile(prompter, out);
     if (gFileOpen) {
@@ -335,11 +349,10 @@ int main(int argc, char** argv) {
         CloseFile();
     }
     d4initUndo(gDbHandle);
-    {
-        std::ofstream app(out / "DEMO.app", std::ios::binary);
-        app << "OB Windows Application File Version 4.0\r\nFile:  DEMO\r\nFolder:  WELCOME\r\nScreen:  1\r\n";
-    }
-    fs::remove_all(setup);
+    ok = ok && dosfs::writeFile(out + "/DEMO.app",
+                                "OB Windows Application File Version 4.0\r\nFile:  DEMO\r\nFolder:  WELCOME\r\n"
+                                "Screen:  1\r\n");
+    removeTree(setup);
     if (!ok) {
         std::fprintf(stderr, "makedemo: the demo could not be written\n");
         return 1;

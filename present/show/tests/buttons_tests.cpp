@@ -151,6 +151,20 @@ TEST_F(ButtonTest, TimeOutsAboveTheTimerLimitReArmWithTheRemainder) {
     EXPECT_EQ(clock->timeOutSlices, (std::vector<int>{65535, 4465}));
 }
 
+TEST_F(ButtonTest, AKeyRestartsALongTimeOutFromItsFullValue) {
+    AddButton({.kind = 15, .name = "LATER", .target = "2", .timeOut = 70000});
+    OpenFileSet(2);
+    Present();
+    clock->advance(66000);  // one slice of 65,535 ms has passed: 4,465 ms were left
+    EXPECT_FALSE(ButtonKeyDown('A'));
+    EXPECT_EQ(gTimeOutRemaining, 70000);
+    clock->advance(69999);
+    EXPECT_EQ(gScreenNo, 1);
+    clock->advance(1);
+    EXPECT_EQ(gScreenNo, 2);
+    EXPECT_EQ(clock->timeOutSlices, (std::vector<int>{65535, 65535, 4465}));
+}
+
 TEST_F(ButtonTest, ANewScreenDropsTheOldScreensTimeOut) {
     AddButton({.kind = 15, .name = "AWAY", .target = "3", .timeOut = 3000});
     AddButton({.kind = 15, .name = "GO", .x1 = 100, .x2 = 180, .target = "2"});

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QGraphicsView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 
@@ -25,6 +27,7 @@
 #include "present/tools.h"
 #include "present/transitions/transition.h"
 #include "show_fixture.h"
+#include "testsupport/scoped_env.h"
 
 namespace fs = std::filesystem;
 
@@ -49,7 +52,7 @@ protected:
         fs::copy(CORVANE_DEMO_DIR, demo, fs::copy_options::recursive);
         fs::create_directories(dir / "config" / "corvane");
         std::ofstream(dir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n";
-        ::setenv("XDG_CONFIG_HOME", (dir / "config").string().c_str(), 1);
+        config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (dir / "config").string());
         SetSettingsFatalHook([] {});
         d4initUndo(gDbHandle);
         gSTU = ObjectsTable{};
@@ -73,6 +76,7 @@ protected:
             CloseFile();
         }
         forms::setPrompter(previous);
+        config.reset();
         ShowTest::TearDown();
     }
     // A press of the left button at a canvas point, through the presentation window's scaled view.
@@ -95,6 +99,7 @@ protected:
         return true;
     }
     fs::path demo;
+    std::unique_ptr<ScopedEnv> config;
     Answers answers;
     forms::Prompter* previous = nullptr;
 };
@@ -103,11 +108,10 @@ TEST_F(DemoTest, PresentsMovesOnAGotoPressAndReturnsOnEscape) {
     ASSERT_TRUE(gFileOpen) << (answers.prompts.empty() ? "" : answers.prompts.front());
     ASSERT_EQ(gScreenCount, 3);
     // Application > Preview: the start position, presenting, Try It, the presentation window, the screen.
-    gPreviewing = true;
-    gEditMode = 8;
-    TogglePreviewWindow();
+    StartPresentation();
     ASSERT_NE(PreviewForm(), nullptr);
-    DisplayScreen();
+    EXPECT_EQ(gEditMode, 8);
+    for (const QFrame* box : PreviewForm()->ToolBox) EXPECT_FALSE(box->isVisible());
     EXPECT_EQ(gScreenNo, 1);
     EXPECT_TRUE(WindowEqualsBuffer());
     EXPECT_EQ(TrimBlanks(gTimeOutButton), "Auto") << "the start screen's time-out is armed";

@@ -135,9 +135,7 @@ TEST_F(PreviewTest, EscapeEndsThePresentationAndItsWaits) {
     AddButton({.kind = 15, .name = "AWAY", .target = "2", .timeOut = 3000});
     AddButton({.name = "A", .x1 = 100, .x2 = 180, .link = "A", .linkDelay = 500});
     OpenFileSet(2);
-    gPreviewing = true;
-    TogglePreviewWindow();
-    DisplayScreen();
+    StartPresentation();
     ASSERT_TRUE(frmTools().tmrTimeOut.running());
     ASSERT_TRUE(FindButtonOnScreen("A"));
     ExecuteButton();

@@ -222,6 +222,16 @@ TEST_F(Faces, InvisibleButtonCaptionIsHiddenWhilePresenting) {
     EXPECT_EQ(CountWindow(20, 20, 220, 80, kBlue), 0);
 }
 
+TEST_F(Faces, ButtonOfAnUnknownTextureHasNoOutlineWhileEditing) {
+    TestObject b = Object(15, 20, 20, 220, 80);
+    b.attr = 0;  // neither Solid, Clear nor Invisible
+    b.fgc = kBlue;
+    b.bgc = kRed;
+    b.showName = 0;
+    DrawOne(b);
+    EXPECT_EQ(Marked(20, 20, 220, 80), 0);
+}
+
 // ---- data fields ---------------------------------------------------------------------------------
 
 TestObject DataField(const std::string& type, long width, const std::string& picture = "") {

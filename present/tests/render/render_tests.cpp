@@ -8,6 +8,7 @@
 #include "platform/gdi/dc.h"
 #include "present/render.h"
 #include "present/tools.h"
+#include "present/transitions/transition.h"
 #include "render_fixture.h"
 
 namespace {
@@ -339,6 +340,74 @@ TEST_F(Render, OnlyTheFirstAutomaticVideoButtonRunsAndOnlyWhilePresenting) {
     DisplayScreen();
     renderLinks().executeButton = nullptr;
     EXPECT_EQ(ran, std::vector<std::string>{"FIRST"});
+}
+
+// A screen drawn anew from inside a presenting DisplayScreen (a timer's Goto at one of its yields).
+class ScreenDrawnDuringDisplay : public RenderTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenDrawnDuringDisplay, LeavesTheRestToTheNewerDraw) {
+    const std::string when = GetParam();
+    TestObject go = Button(10, 10, 80, 40, "NEXT");
+    go.common2N = 5000;
+    AddObject(go);
+    TestObject faded = Box(200, 200, 250, 250, kBlue);
+    faded.drawFade = 25;
+    AddObject(faded);
+    TestObject video = Button(10, 300, 80, 330, "VIDEO");
+    video.kind = 60;
+    video.options = "1";
+    AddObject(video);
+    OpenFileSet();
+    gPreviewing = true;
+    bool nested = false;
+    auto drawAgain = [&] {
+        if (nested) return;
+        nested = true;
+        gNextEffect = 0;
+        DisplayScreen();
+    };
+    if (when == "drawing") renderLinks().armGotoTimeOut = drawAgain;
+    const TransitionPauseFunction previous =
+        SetTransitionPause([&](int) { if (when == "transition") drawAgain(); });
+    int videos = 0;
+    renderLinks().executeButton = [&] { ++videos; };
+    gNextEffect = 1;
+    DisplayScreen();
+    SetTransitionPause(previous);
+    renderLinks().armGotoTimeOut = nullptr;
+    renderLinks().executeButton = nullptr;
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(gScreenObjects.size(), 3u) << "the appearing box is listed once";
+    EXPECT_EQ(videos, 1) << "the automatic Video button runs once";
+    EXPECT_EQ(WindowBytes(), BufferBytes());
+    EXPECT_EQ(Window(220, 220), Shown(kBlue));
+}
+
+INSTANTIATE_TEST_SUITE_P(Render, ScreenDrawnDuringDisplay, ::testing::Values("drawing", "transition"));
+
+TEST_F(Render, ARegionRedrawStopsWhenAnotherScreenIsDrawnMeanwhile) {
+    // The appearing box's redraw draws the Goto button, whose time-out arming stands for a timer's
+    // Goto to screen 2; the red box after it belongs to the screen that was left.
+    TestObject faded = Box(190, 190, 270, 270, kBlue, 1);
+    faded.drawFade = 25;
+    AddObject(faded);
+    TestObject go = Button(200, 200, 260, 230, "NEXT");
+    go.common2N = 5000;
+    AddObject(go);
+    AddObject(Box(200, 240, 260, 260, kRed));
+    OpenFileSet();
+    gPreviewing = true;
+    int arms = 0;
+    renderLinks().armGotoTimeOut = [&] {
+        if (++arms != 2) return;
+        gScreenNo = 2;
+        DisplayScreen();
+    };
+    DisplayScreen();
+    renderLinks().armGotoTimeOut = nullptr;
+    ASSERT_EQ(arms, 2);
+    EXPECT_TRUE(gScreenObjects.empty());
+    EXPECT_EQ(CountWindow(190, 190, 270, 270, kGreen), 81 * 81);
 }
 
 TEST_F(Render, InvisibleButtonAndWindowOutlinesAreAbsentWhilePresenting) {
