@@ -146,7 +146,7 @@ void LimitTextLength(QLineEdit& textBox, int maxLength, int& keyAscii) {
 void AccelerateRepeat(forms::SpinButton& spin, long long lastTime) { AccelerateRepeat(spin, lastTime, forms::tickCount()); }
 
 void AccelerateRepeat(forms::SpinButton& spin, long long lastTime, long long now) {
-    if (now - lastTime < kRepeatWindowMs) {
+    if (now - lastTime <= kRepeatWindowMs) {  // a pause over 350 ms resets
         if (spin.delay() >= kRepeatStepMs) spin.setDelay(spin.delay() - kRepeatStepMs);
     } else {
         spin.setDelay(kRepeatStartMs);

@@ -149,8 +149,9 @@ void StepScreenOrFolder(int direction) {
     case 3: {
         callLink(fileStoreLinks().saveDataFieldEdit);
         // One step through the view from the folders table's record (during a pending move: its target).
+        // (Jumping to the view's last folder first when the table stands on its last record would step
+        // a sorted view back from the wrong folder; the relation steps from the current record as it is.)
         const long row = d4recno(gDBF.table);
-        if (direction == 2 && row == gFolderCount) relate4bottom(gFolderView);
         if (relate4skip(gFolderView, direction == 2 ? -1 : 1) == r4success && !d4eof(gDBF.table)) {
             ShowFolderPosition(d4recno(gDBF.table));
         } else {

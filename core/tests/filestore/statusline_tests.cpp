@@ -109,12 +109,14 @@ TEST_F(StatusLine, FolderArrowsStepTheViewFromTheFoldersTablesRecord) {
     StepScreenOrFolder(3);  // and forward again: B
     EXPECT_EQ(gFolderRec, 4);
     CancelPendingArrowMove();
-    // On the last record a step back starts from the view's last folder: E, then one back to D.
+    // The last record is the view's first folder: nothing comes before it, whatever its record number.
     GoToFileFolderScreen("", "A", "");
     ASSERT_EQ(gFolderRec, 5);
+    const int beepsBefore = forms::beepCount();
     StepScreenOrFolder(2);
-    EXPECT_EQ(gFolderRec, 2);
-    EXPECT_EQ(d4recno(gDBF.table), 2);
+    EXPECT_EQ(forms::beepCount(), beepsBefore + 1);
+    EXPECT_EQ(gFolderRec, 5);
+    EXPECT_EQ(d4recno(gDBF.table), 5);
     CancelPendingArrowMove();
     relate4sort_set(gFolderView, "");
     // The step starts where the folders table stands: the Data button's new folder (record 6, the last).

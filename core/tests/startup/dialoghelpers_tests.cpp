@@ -195,7 +195,7 @@ TEST(AccelerateRepeat, HeldDownTheDelayFallsToZeroAndAPauseResetsIt) {
     EXPECT_EQ(spin.delay(), 120);
     struct Edge {
         int gap, start, after;
-    } edges[] = {{349, 50, 40}, {350, 50, 120}, {0, 5, 5}, {10, 10, 0}};
+    } edges[] = {{349, 50, 40}, {350, 50, 40}, {351, 50, 120}, {0, 5, 5}, {10, 10, 0}};
     for (const Edge& e : edges) {
         spin.setDelay(e.start);
         AccelerateRepeat(spin, 5000, 5000 + e.gap);
