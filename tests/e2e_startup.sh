@@ -6,9 +6,9 @@
 set -uo pipefail
 obwin="$1"
 
-# Without a display, run under a virtual X server of our own.
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+# An X server of its own, so that windows of tests running beside it are never seen here.
+if [ -z "${CORVANE_E2E_OWN_X:-}" ]; then
+  CORVANE_E2E_OWN_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
 fi
 
 tmp="$(mktemp -d)"
