@@ -13,7 +13,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/animate.h"
 #include "core/filestore.h"
 #include "core/globals.h"
 #include "core/menus.h"
@@ -29,7 +28,6 @@ frmMain* gMainForm = nullptr;
 constexpr int kArrowSize = 20;
 constexpr int kBarThickness = 24;
 
-const char* const kToolboxTitles[3] = {"Tools", "Objects", "HyperButtons"};
 
 QLabel* makePanel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
@@ -84,8 +82,8 @@ frmMain::frmMain() {
     setPalette(pal);
     buildMenus();
     buildStatusLine();
-    buildToolbox();
-    buildHiddenControls();
+    buildCanvasControls(canvas);
+    for (QLabel* icon : pctTBMinIcon) icon->installEventFilter(this);
     // In Try It mode presses and keys on the canvas go to the buttons.
     canvas->onMouseDown = [](int button, int, int x, int y) {
         if (gEditMode == kTryItMode) ButtonMouseDown(button, x, y);
@@ -212,59 +210,6 @@ void frmMain::buildStatusLine() {
     cmdArrow[2]->move(2, 2);
     cmdArrow[0]->move(2, 2);
     pnlStatus[4]->setGeometry(1, kArrowSize + 4, kBarThickness - 2, 12 * 16);
-}
-
-void frmMain::buildToolbox() {
-    for (int p = 0; p < 3; ++p) {
-        ToolBox[p] = new QFrame(canvas);
-        ToolBox[p]->setObjectName(QString("ToolBox(%1)").arg(p));
-        ToolBox[p]->setFrameStyle(QFrame::Panel | QFrame::Raised);
-        ToolBox[p]->setAutoFillBackground(true);
-        ToolTitleBG[p] = new QWidget(ToolBox[p]);
-        ToolTitleBG[p]->setObjectName(QString("ToolTitleBG(%1)").arg(p));
-        ToolTitle[p] = new QLabel(QString::fromLatin1(kToolboxTitles[p]), ToolTitleBG[p]);
-        ToolTitle[p]->setObjectName(QString("ToolTitle(%1)").arg(p));
-        ToolLabel[p] = new QLabel(ToolBox[p]);
-        ToolLabel[p]->setObjectName(QString("ToolLabel(%1)").arg(p));
-        ToolTitleBG[p]->setGeometry(2, 2, 96, 16);
-        ToolTitle[p]->setGeometry(2, 0, 92, 16);
-        pctTBMinIcon[p] = new QLabel(canvas);
-        pctTBMinIcon[p]->setObjectName(QString("pctTBMinIcon(%1)").arg(p));
-        pctTBMinIcon[p]->setText(QString::fromLatin1(kToolboxTitles[p]));
-        pctTBMinIcon[p]->hide();
-        pctTBMinIcon[p]->installEventFilter(this);
-        ToolBox[p]->hide();
-    }
-    // Buttons 0..12 on Tools, 13..24 on Objects, 25..38 on HyperButtons, two to a row.
-    for (int b = 0; b < 39; ++b) {
-        const int panel = b < 13 ? 0 : b < 25 ? 1 : 2;
-        const int first = panel == 0 ? 0 : panel == 1 ? 13 : 25;
-        ToolboxBtn[b] = new QToolButton(ToolBox[panel]);
-        ToolboxBtn[b]->setObjectName(QString("ToolboxBtn(%1)").arg(b));
-        ToolboxBtn[b]->setCheckable(true);
-        ToolboxBtn[b]->setGeometry(4 + ((b - first) % 2) * 46, 22 + ((b - first) / 2) * 26, 44, 24);
-    }
-    for (int p = 0; p < 3; ++p) {
-        const int buttons = p == 0 ? 13 : p == 1 ? 12 : 14;
-        ToolBox[p]->resize(100, 26 + ((buttons + 1) / 2) * 26);
-    }
-    lblXY = new QLabel(" XXX, YYY, -1", ToolBox[0]);
-    lblXY->setObjectName("lblXY");
-    lblXY->setGeometry(4, ToolBox[0]->height() - 20, 92, 16);
-    ToolBox[0]->resize(100, ToolBox[0]->height() + 20);
-}
-
-void frmMain::buildHiddenControls() {
-    txtDataField = new QLineEdit(canvas);
-    txtDataField->setObjectName("txtDataField");
-    txtDataField->hide();
-    pctAVI = new QWidget(canvas);
-    pctAVI->setObjectName("pctAVI");
-    pctAVI->hide();
-    pctReelMagic = new QWidget(canvas);
-    pctReelMagic->setObjectName("pctReelMagic");
-    pctReelMagic->hide();
-    Animate = CreateAnimateControl(canvas);
 }
 
 void frmMain::Form_Load() {

@@ -9,24 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "core/canvascontrols.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/menu.h"
 
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QToolButton;
-namespace cchost {
-class ControlWidget;
-}
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public CanvasControls {
     Q_OBJECT
 public:
     frmMain();
     ~frmMain() override;
 
-    // The client area: the canvas everything is drawn on; the controls below are its children.
+    // The client area: the canvas everything is drawn on; the controls below and the shared canvas
+    // controls are its children.
     forms::Canvas* canvas = nullptr;
 
     // Status line: the bottom bar (0) and the right bar (1).
@@ -40,23 +38,6 @@ public:
     std::array<QLabel*, 9> Label1{};
     // 0 the current screen, 1 the screen count.
     std::array<QLabel*, 2> lblScreen{};
-
-    // Toolbox panels "Tools", "Objects", "HyperButtons" with their title bars and buttons 0..38.
-    std::array<QFrame*, 3> ToolBox{};
-    std::array<QWidget*, 3> ToolTitleBG{};
-    std::array<QLabel*, 3> ToolTitle{};
-    std::array<QLabel*, 3> ToolLabel{};
-    std::array<QToolButton*, 39> ToolboxBtn{};
-    QLabel* lblXY = nullptr;
-    std::array<QLabel*, 3> pctTBMinIcon{};
-
-    QLineEdit* txtDataField = nullptr;
-    std::vector<QLineEdit*> txtKeyboardWin;
-    QWidget* pctAVI = nullptr;
-    QWidget* pctReelMagic = nullptr;
-    // The animation control, hidden on the canvas until an animation plays; nullptr when its library
-    // did not load.
-    cchost::ControlWidget* Animate = nullptr;
 
     // Menu arrays by name ("mnuFileItem", ...).
     forms::Menu& menu(const std::string& array);
@@ -96,8 +77,6 @@ protected:
 private:
     void buildMenus();
     void buildStatusLine();
-    void buildToolbox();
-    void buildHiddenControls();
     void RedrawExposedStrips(int width, int height);
 
     std::map<std::string, std::unique_ptr<forms::Menu>> menus_;

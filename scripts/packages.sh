@@ -14,7 +14,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev
   libmagick++-dev
   # fonts and the virtual X server for end-to-end runs
-  fonts-liberation fonts-dejavu-core xvfb xauth x11-utils
+  fonts-liberation fonts-dejavu-core xvfb xauth x11-utils xdotool
   # independent peers used by the interoperability tests
   libdbd-xbase-perl python3-dbf imagemagick ffmpeg poppler-utils desktop-file-utils
 )

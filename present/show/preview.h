@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/canvascontrols.h"
 #include "platform/forms/canvas.h"
 
 class QFrame;
@@ -21,27 +22,15 @@ namespace cchost {
 class ControlWidget;
 }
 
-class frmPreview : public QWidget {
+class frmPreview : public QWidget, public CanvasControls {
     Q_OBJECT
 public:
     frmPreview();
     ~frmPreview() override;
 
-    // The client area: a canvas of the virtual display's size; the controls below are its children,
-    // under the same names as the main window's.
+    // The client area: a canvas of the virtual display's size; the shared canvas controls are its
+    // children, under the same names as the main window's.
     forms::Canvas* canvas = nullptr;
-    std::array<QFrame*, 3> ToolBox{};
-    std::array<QWidget*, 3> ToolTitleBG{};
-    std::array<QLabel*, 3> ToolTitle{};
-    std::array<QLabel*, 3> ToolLabel{};
-    std::array<QToolButton*, 39> ToolboxBtn{};
-    QLabel* lblXY = nullptr;
-    std::array<QLabel*, 3> pctTBMinIcon{};
-    std::vector<QLineEdit*> txtKeyboardWin;
-    QLineEdit* txtDataField = nullptr;
-    QWidget* pctReelMagic = nullptr;
-    QWidget* pctAVI = nullptr;
-    cchost::ControlWidget* Animate = nullptr;  // nullptr when the animation control did not load
 
     // Where the virtual display shows on the monitor (window pixels) and its scale.
     QRect displayArea() const;
