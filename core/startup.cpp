@@ -4,16 +4,23 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "apps/application.h"
 #include "common/delay.h"
@@ -33,11 +40,15 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
+#include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
 #include "platform/profile/profile.h"
 #include "platform/xbase/kit.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
+#include "present/show/preview.h"
+#include "present/tools.h"
+#include "present/transitions/transition.h"
 
 std::string gHelpFile;
 const char* const kVersionText = "4.0";
@@ -73,11 +84,12 @@ constexpr ToolMenuRow kToolMenuRows[] = {
 void EndFromHook() { EndProgram(1); }
 
 // The program's state after start-up, for end-to-end tests: CORVANE_TEST_STATE names the file.
-void WriteTestState() {
-    const char* path = std::getenv("CORVANE_TEST_STATE");
-    if (!path || !*path) return;
-    std::FILE* f = std::fopen(path, "wb");
-    if (!f) return;
+std::FILE* OpenTestState(const char* path) {
+    if (!path || !*path) return nullptr;
+    return std::fopen(path, "wb");
+}
+
+void WriteTestState(std::FILE* f) {
     frmMain* m = MainForm();
     std::fprintf(f, "title=%s\n", m ? m->windowTitle().toStdString().c_str() : "");
     std::fprintf(f, "fileopen=%d\n", gFileOpen ? 1 : 0);
@@ -88,7 +100,106 @@ void WriteTestState() {
             std::fprintf(f, "menu %s(%d)=%s|%d|%d\n", r.array, r.index, it.caption().c_str(), it.enabled() ? 1 : 0,
                          it.checked() ? 1 : 0);
         }
+}
+
+void WriteTestState() {
+    if (std::FILE* f = OpenTestState(std::getenv("CORVANE_TEST_STATE"))) {
+        WriteTestState(f);
+        std::fclose(f);
+    }
+}
+
+// Full-width left-to-right sweeps of transition pieces, for end-to-end tests: the number of steps
+// of each sweep that went from column 0 to the display's right edge, in order.
+struct SweepRecorder {
+    int steps = 0, nextX = -1, y = 0, h = 0;
+    std::string done;
+    void piece(gdi::DC& window, const gdi::Rect& r) {
+        const bool continues = nextX >= 0 && r.left == nextX && r.top == y && r.bottom - r.top == h;
+        if (!continues) {
+            steps = 0;
+            nextX = -1;
+            if (r.left != 0) return;
+            y = r.top;
+            h = r.bottom - r.top;
+        }
+        ++steps;
+        nextX = r.right;
+        if (r.right >= window.width()) {
+            done += (done.empty() ? "" : ",") + std::to_string(steps);
+            nextX = -1;
+        }
+    }
+};
+SweepRecorder gSweeps;
+
+// The display surface as an image: what a surface's pixels are, in 8-bit RGB.
+QImage SurfaceImage(const gdi::DC& dc) {
+    const int w = dc.surface().width(), h = dc.surface().height();
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const gdi::ColorRef c = dc.getPixel(x, y);
+            image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+        }
+    return image;
+}
+
+// CORVANE_TEST_STATE, on SIGUSR1: the state rewritten on the UI thread (into a new file renamed over
+// the old one) with a sequence number, the screen, the presentation window and the composed bitmap
+// (saved as <state file>.png), so that a test can follow the program step by step.
+int gStatePipe[2] = {-1, -1};
+int gStateSequence = 0;
+
+void RequestTestState(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(gStatePipe[1], &byte, 1);
+}
+
+void WriteTestStateNow() {
+    const char* path = std::getenv("CORVANE_TEST_STATE");
+    const std::string target = path ? path : "", temp = target + ".new";
+    std::FILE* f = OpenTestState(temp.c_str());
+    if (!f) return;
+    WriteTestState(f);
+    std::fprintf(f, "screen=%d\n", gScreenNo);
+    std::fprintf(f, "previewing=%d\n", gPreviewing ? 1 : 0);
+    std::fprintf(f, "action=%d\n", gActionState);
+    std::fprintf(f, "displayeffect=%d\n", frmTools().tmrDisplayEffect.running() ? 1 : 0);
+    std::fprintf(f, "sweeps=%s\n", gSweeps.done.c_str());
+    const frmPreview* p = PreviewForm();
+    const bool shown = p && p->isVisible();
+    std::fprintf(f, "presentation=%d\n", shown ? 1 : 0);
+    if (shown) {
+        const QRect area = p->displayArea().translated(p->mapToGlobal(QPoint(0, 0)));
+        std::fprintf(f, "area=%d %d %d %d\n", area.x(), area.y(), area.width(), area.height());
+        std::fprintf(f, "scale=%g\n", p->displayScale());
+        std::fprintf(f, "canvas=%s\n", gCanvas == p->canvas ? "presentation" : "main");
+    }
+    bool same = gWindowDC && gBufferDC;
+    if (same) {
+        const int w = gWindowDC->surface().width(), h = gWindowDC->surface().height();
+        for (int y = 0; y < h && same; ++y)
+            for (int x = 0; x < w && same; ++x) same = gWindowDC->getPixel(x, y) == gBufferDC->getPixel(x, y);
+        SurfaceImage(*gBufferDC).save(QString::fromStdString(target + ".png"));
+    }
+    std::fprintf(f, "windowisbuffer=%d\n", same ? 1 : 0);
+    std::fprintf(f, "seq=%d\n", ++gStateSequence);
     std::fclose(f);
+    std::rename(temp.c_str(), target.c_str());
+}
+
+void InstallTestStateRequest() {
+    const char* path = std::getenv("CORVANE_TEST_STATE");
+    if (!path || !*path || ::pipe2(gStatePipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    auto* notifier = new QSocketNotifier(gStatePipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char bytes[64];
+        [[maybe_unused]] const ssize_t n = ::read(gStatePipe[0], bytes, sizeof bytes);
+        WriteTestStateNow();
+    });
+    SetTransitionRefresh([](gdi::DC& window, const gdi::Rect& r) { gSweeps.piece(window, r); });
+    std::signal(SIGUSR1, &RequestTestState);
 }
 
 // CORVANE_TEST_ANIMATE=<file>, for end-to-end tests: once idle, plays the file with the canvas's
@@ -384,6 +495,7 @@ int Main(int argc, char** argv) {
         commandLine += argv[i];
     }
     if (!StartApplication(commandLine)) return 1;
+    InstallTestStateRequest();
     WriteTestState();
     if (const char* e = std::getenv("CORVANE_TEST_EXIT"); e && *e == '1') EndProgram(0);
     if (const char* file = std::getenv("CORVANE_TEST_ANIMATE"); file && *file)

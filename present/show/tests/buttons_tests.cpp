@@ -17,25 +17,8 @@
 
 namespace {
 
-class Answers : public forms::Prompter {
-public:
-    std::vector<std::string> prompts;
-    int messageBox(const std::string& prompt, const std::string&, int flags) override {
-        prompts.push_back(prompt);
-        return forms::defaultAnswer(flags);
-    }
-};
-
 class ButtonTest : public ShowTest {
 protected:
-    void SetUp() override {
-        ShowTest::SetUp();
-        previous = forms::setPrompter(&answers);
-    }
-    void TearDown() override {
-        forms::setPrompter(previous);
-        ShowTest::TearDown();
-    }
     // Draws the screen (editing or presenting) and runs the named button as a click on it would.
     void Click(const std::string& name) {
         ASSERT_TRUE(FindButtonOnScreen(name)) << name;
@@ -48,8 +31,6 @@ protected:
             for (int x = x1; x <= x2; ++x) v.push_back(Window(x, y));
         return v;
     }
-    Answers answers;
-    forms::Prompter* previous = nullptr;
 };
 
 TEST_F(ButtonTest, ZeroDelayChainRunsEveryLinkInOneExecution) {

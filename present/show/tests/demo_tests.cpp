@@ -33,20 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Answers : public forms::Prompter {
-public:
-    std::vector<std::string> prompts;
-    int messageBox(const std::string& prompt, const std::string&, int flags) override {
-        prompts.push_back(prompt);
-        return forms::defaultAnswer(flags);
-    }
-};
-
 class DemoTest : public ShowTest {
 protected:
     void SetUp() override {
         ShowTest::SetUp();
-        previous = forms::setPrompter(&answers);
         // The demo is opened from a copy: opening writes work copies beside the tables.
         demo = dir / "demo";
         fs::copy(CORVANE_DEMO_DIR, demo, fs::copy_options::recursive);
@@ -75,7 +65,6 @@ protected:
             ClearChangeFlags();
             CloseFile();
         }
-        forms::setPrompter(previous);
         config.reset();
         ShowTest::TearDown();
     }
@@ -100,8 +89,6 @@ protected:
     }
     fs::path demo;
     std::unique_ptr<ScopedEnv> config;
-    Answers answers;
-    forms::Prompter* previous = nullptr;
 };
 
 TEST_F(DemoTest, PresentsMovesOnAGotoPressAndReturnsOnEscape) {

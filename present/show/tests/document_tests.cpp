@@ -20,24 +20,13 @@
 
 namespace {
 
-class Answers : public forms::Prompter {
-public:
-    std::vector<std::string> prompts;
-    int messageBox(const std::string& prompt, const std::string&, int flags) override {
-        prompts.push_back(prompt);
-        return forms::defaultAnswer(flags);
-    }
-};
-
 class DocumentTest : public ShowTest {
 protected:
     void SetUp() override {
         ShowTest::SetUp();
-        previous = forms::setPrompter(&answers);
         canvas->show();
     }
     void TearDown() override {
-        forms::setPrompter(previous);
         ShowTest::TearDown();
     }
     void WindowObject(int x1, int y1, int x2, int y2) {
@@ -52,8 +41,6 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QApplication::sendEvent(to, &press);
     }
-    Answers answers;
-    forms::Prompter* previous = nullptr;
 };
 
 TEST_F(DocumentTest, SizeFollowsTheWindowObjectWithAMinimum) {

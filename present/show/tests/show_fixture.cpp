@@ -74,6 +74,7 @@ void ShowTest::SetUp() {
     fs::remove_all(dir);
     fs::create_directories(dir);
     dosfs::changeDirectory(dir.string());
+    previousPrompter = forms::setPrompter(&answers);
 
     gdi::Display::instance().configure(640, 480, 16);
     obutil::SETPELDEPTH(0);
@@ -127,6 +128,7 @@ void ShowTest::SetUp() {
 }
 
 void ShowTest::TearDown() {
+    forms::setPrompter(previousPrompter);
     StopPresentationTimers();
     frmTools().tmrDisplayEffect.setEnabled(false);
     clock.reset();

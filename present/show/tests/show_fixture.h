@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/forms/canvas.h"
+#include "platform/forms/msgbox.h"
 #include "platform/forms/timer.h"
 
 // One button row.
@@ -53,6 +54,16 @@ private:
     std::int64_t now_ = 0;
 };
 
+// Every message box of a test: answered with its default button, its prompt recorded.
+class RecordedAnswers : public forms::Prompter {
+public:
+    std::vector<std::string> prompts;
+    int messageBox(const std::string& prompt, const std::string&, int flags) override {
+        prompts.push_back(prompt);
+        return forms::defaultAnswer(flags);
+    }
+};
+
 class ShowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -75,4 +86,6 @@ protected:
     // "<name>@<ms>" for every Sound button action that ran.
     std::vector<std::string> ran;
     long nextObjNum = 1;
+    RecordedAnswers answers;
+    forms::Prompter* previousPrompter = nullptr;
 };
