@@ -133,7 +133,7 @@ struct SweepRecorder {
 };
 SweepRecorder gSweeps;
 
-// The display surface as an image: what a surface's pixels are, in 8-bit RGB.
+// A surface's pixels as an 8-bit RGB image.
 QImage SurfaceImage(const gdi::DC& dc) {
     const int w = dc.surface().width(), h = dc.surface().height();
     QImage image(w, h, QImage::Format_RGB32);
@@ -198,7 +198,10 @@ void InstallTestStateRequest() {
         [[maybe_unused]] const ssize_t n = ::read(gStatePipe[0], bytes, sizeof bytes);
         WriteTestStateNow();
     });
-    SetTransitionRefresh([](gdi::DC& window, const gdi::Rect& r) { gSweeps.piece(window, r); });
+    SetTransitionRefresh([previous = SetTransitionRefresh({})](gdi::DC& window, const gdi::Rect& r) {
+        gSweeps.piece(window, r);
+        if (previous) previous(window, r);
+    });
     std::signal(SIGUSR1, &RequestTestState);
 }
 
@@ -437,6 +440,10 @@ bool StartApplication(const std::string& commandLine) {
     InitButtonKinds();
     InitColorNames();
     InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
+    // Each piece a transition copies into the window surface reaches the screen.
+    SetTransitionRefresh([](gdi::DC&, const gdi::Rect& r) {
+        if (gCanvas) gCanvas->refresh(r);
+    });
     // 10. - 12.
     gDbHandle = d4init_v();
     LoadSerialDevices();

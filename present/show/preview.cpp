@@ -6,9 +6,11 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QToolButton>
 #include <algorithm>
 
@@ -77,6 +79,8 @@ void toPreview() {
     if (main.canvas)
         copyPicture(*main.canvas, *preview->canvas, 0, top, main.canvas->scaleWidth(), main.canvas->scaleHeight());
     if (preview->Animate) preview->Animate->setProperty(QStringLiteral("Visible"), false);
+    // The screen's size first, so the window covers it also where no window manager makes it full screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) preview->setGeometry(screen->geometry());
     preview->showFullScreen();
     preview->raise();
     preview->activateWindow();

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# End-to-end presentation of the bundled demo by the real obwin under an X server: Application > Preview
+# (from the menu bar, by its keys) shows screen 1 in the presentation window; a click on the "Next
+# Screen" Goto button moves to screen 2 with its left-to-right wipe; the X screen shows the composed
+# bitmap, pixel for pixel once scaled back to the display; Escape returns to the editor on screen 2.
+# Each step is read from obwin's CORVANE_TEST_STATE file, rewritten on SIGUSR1, with the composed
+# bitmap saved beside it.
+# Usage: e2e_present.sh <path of obwin> <demo folder>
+set -uo pipefail
+obwin="$1"
+demo="$2"
+
+# An X server of its own, so that windows of tests running beside it are never seen here.
+if [ -z "${CORVANE_E2E_OWN_X:-}" ]; then
+  CORVANE_E2E_OWN_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
+fi
+
+tmp="$(mktemp -d)"
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -f "$tmp/present.state" ] && grep -v '^menu ' "$tmp/present.state"
+  exit 1
+}
+
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
+export CORVANE_INI="$tmp/no-corvane.ini"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+command -v xdotool >/dev/null || fail "xdotool is not installed"
+[ -f "$demo/DEMO.app" ] || fail "no demo in $demo"
+cp -r "$demo" "$tmp/demo"
+cd "$tmp/demo"
+
+state="$tmp/present.state"
+CORVANE_TEST_PROMPTER="$tmp/present.msg" CORVANE_TEST_STATE="$state" "$obwin" "$tmp/demo/DEMO" &
+pid=$!
+deadline=$((SECONDS + 10))
+until [ -s "$state" ]; do
+  kill -0 "$pid" 2>/dev/null || fail "obwin ended while opening the demo: $(cat "$tmp/present.msg" 2>/dev/null)"
+  [ "$SECONDS" -lt "$deadline" ] || fail "obwin did not settle after opening the demo"
+  sleep 0.05
+done
+grep -qx 'fileopen=1' "$state" || fail "the demo's start file is not open"
+
+value() { sed -n "s/^$1=//p" "$state"; }
+# A fresh state from obwin: asks for it and waits for its next sequence number.
+refresh() {
+  local before after
+  before="$(value seq)"
+  kill -USR1 "$pid" 2>/dev/null || fail "obwin ended: $(cat "$tmp/present.msg" 2>/dev/null)"
+  for _ in $(seq 1 100); do
+    after="$(value seq)"
+    [ -n "$after" ] && [ "$after" != "$before" ] && return 0
+    sleep 0.02
+  done
+  fail "obwin wrote no state on request"
+}
+# Waits (at most $1 seconds) for a state holding every line given.
+await() {
+  local until=$((SECONDS + $1)) line ok
+  shift
+  while :; do
+    refresh
+    ok=1
+    for line in "$@"; do grep -qx -- "$line" "$state" || { ok=0; break; }; done
+    [ "$ok" -eq 1 ] && return 0
+    [ "$SECONDS" -lt "$until" ] || fail "expected: $*"
+    sleep 0.05
+  done
+}
+# The X screen's picture area equals the composed bitmap scaled to it; retried until painted.
+shows_composed() {
+  local until=$((SECONDS + 3)) area w h x y diff
+  area="$(value area)"
+  read -r x y w h <<<"$area"
+  [ -n "${h:-}" ] && [ -f "$state.png" ] || fail "no picture area or composed bitmap in the state"
+  while :; do
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$tmp/shot.png" 2>/dev/null
+    convert "$state.png" -sample "${w}x${h}!" "$tmp/composed.png"
+    # 8-bit expansions of the display's 5-6-5 colours may differ in their low bits, nothing more.
+    diff="$(compare -metric AE -fuzz 3% "$tmp/shot.png" "$tmp/composed.png" null: 2>&1)"
+    [ "$diff" = "0" ] && return 0
+    if [ "$SECONDS" -ge "$until" ]; then
+      compare -fuzz 3% "$tmp/shot.png" "$tmp/composed.png" -compose Src -highlight-color white \
+        -lowlight-color black "$tmp/diff.png" 2>/dev/null
+      fail "$1: $diff pixels of the screen differ from the composed bitmap, within $(convert "$tmp/diff.png" \
+        -alpha off -format '%@' info: 2>/dev/null) of the picture area"
+    fi
+    sleep 0.1
+  done
+}
+
+# 1. Application > Preview from the menu bar's keys: screen 1 presented, its window as composed.
+main="$(xdotool search --name '^Corvane - ' | head -1)"
+[ -n "$main" ] || fail "no main window"
+xdotool windowfocus --sync "$main" key alt+a
+# The Application menu is open when a new window of obwin shows.
+windows="$(xdotool search --onlyvisible --pid "$pid" | wc -l)"
+for _ in $(seq 1 100); do
+  [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt "$windows" ] && break
+  sleep 0.02
+done
+xdotool key p
+await 5 'presentation=1' 'previewing=1' 'canvas=presentation' 'screen=1' 'action=0' 'displayeffect=0' \
+  'windowisbuffer=1'
+sweeps_before="$(value sweeps)"
+shows_composed "screen 1"
+
+# 2. A click on "Next Screen" (display pixels 30,400 - 169,433): screen 2 after one full-width wipe.
+read -r ax ay _ _ <<<"$(value area)"
+scale="$(value scale)"
+read -r cx cy <<<"$(awk -v x="$ax" -v y="$ay" -v s="$scale" 'BEGIN { printf "%d %d", x + 100.5 * s, y + 416.5 * s }')"
+xdotool mousemove --sync "$cx" "$cy" click 1
+await 8 'screen=2' 'previewing=1' 'presentation=1' 'action=0' 'displayeffect=0' 'windowisbuffer=1'
+sweeps="$(value sweeps)"
+[ "$sweeps" = "${sweeps_before:+$sweeps_before,}640" ] ||
+  fail "the move to screen 2 was not one left-to-right wipe of 640 columns: '$sweeps_before' -> '$sweeps'"
+shows_composed "screen 2"
+
+# 3. Escape ends the presentation: the editor's canvas on screen 2.
+xdotool key Escape
+await 5 'presentation=0' 'previewing=0' 'screen=2' 'action=0'
+grep -q '^title=Corvane - .*DEMO' "$state" || fail "caption after the presentation: $(value title)"
+[ -n "$(xdotool search --onlyvisible --name '^Corvane - ')" ] || fail "the main window is not shown"
+
+if [ -s "$tmp/present.msg" ]; then
+  [ "$(grep -vc 'SERIAL.OB' "$tmp/present.msg")" -eq 0 ] || fail "the presentation showed: $(cat "$tmp/present.msg")"
+fi
+echo "PASS"
