@@ -145,10 +145,8 @@ void wireDisplayEffects() {
     if (wired) return;
     wired = true;
     static RenderEffectHost host;
-    static ControlDisplayEffectTimer<forms::Timer> timer(frmTools().tmrDisplayEffect);
     SetDisplayEffectHost(&host);
-    SetDisplayEffectTimer(&timer);
-    frmTools().tmrDisplayEffect.onTimer = [] { DisplayEffectTimerEvent(); };
+    frmTools();  // the tools form drives the queue with its tmrDisplayEffect
 }
 
 // The first Video button of the list set to run by itself; later ones are not run.
