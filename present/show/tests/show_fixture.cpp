@@ -1,7 +1,6 @@
 // The presenting-side tests' canvas, file set, button rows and fake timer clock.
 #include "show_fixture.h"
 
-#include <unistd.h>
 
 #include "common/fileutil.h"
 #include "core/base/settings.h"
@@ -15,6 +14,7 @@
 #include "present/objectload.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
+#include "present/tests/canvas_setup.h"
 #include "present/tools.h"
 
 namespace fs = std::filesystem;
@@ -61,30 +61,9 @@ void FakeTimerClock::advance(std::int64_t ms) {
 }
 
 void ShowTest::SetUp() {
-    static const bool library = [] {
-        obutil::setLibraryPath(std::string(CORVANE_BIN_DIR) + "/libobutil.so");
-        return true;
-    }();
-    (void)library;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    dir = fs::temp_directory_path() / ("corvane-show-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    dosfs::changeDirectory(dir.string());
+    dir = MakeTestCaseFolder("corvane-show");
     previousPrompter = forms::setPrompter(&answers);
-
-    gdi::Display::instance().configure(640, 480, 16);
-    obutil::SETPELDEPTH(0);
-    gPelDepth = 16;
-    canvas = std::make_unique<forms::Canvas>();
-    canvas->resize(640, 480);
-    canvas->createSurfaces();
-    gCanvas = canvas.get();
-    gWindowDC = gBufferDC = gDrawDC = nullptr;
-    ReadCanvasSurfaces();
+    canvas = MakeCurrentCanvas();
     gDrawDC = gWindowDC;
 
     gDeskColor = static_cast<std::int32_t>(gdi::rgb(0, 128, 0));

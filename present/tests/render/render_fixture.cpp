@@ -1,7 +1,6 @@
 // The renderer tests' canvas, file set and pixel helpers.
 #include "render_fixture.h"
 
-#include <unistd.h>
 
 #include <fstream>
 
@@ -15,35 +14,15 @@
 #include "platform/forms/canvas.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
+#include "present/tests/canvas_setup.h"
 #include "present/tools.h"
 
 namespace fs = std::filesystem;
 
 void RenderTest::SetUp() {
-    static const bool library = [] {
-        obutil::setLibraryPath(std::string(CORVANE_BIN_DIR) + "/libobutil.so");
-        return true;
-    }();
-    (void)library;
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    dir = fs::temp_directory_path() / ("corvane-render-" + std::to_string(::getpid())) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    dosfs::changeDirectory(dir.string());
-
-    gdi::Display::instance().configure(640, 480, 16);
-    obutil::SETPELDEPTH(0);
-    gPelDepth = 16;
+    dir = MakeTestCaseFolder("corvane-render");
     InitButtonKinds();
-    canvas = std::make_unique<forms::Canvas>();
-    canvas->resize(640, 480);
-    canvas->createSurfaces();
-    gCanvas = canvas.get();
-    gWindowDC = gBufferDC = gDrawDC = nullptr;
-    ReadCanvasSurfaces();
+    canvas = MakeCurrentCanvas();
 
     gDeskColor = static_cast<std::int32_t>(gdi::rgb(0, 128, 0));
     gDeskImage.clear();
