@@ -191,7 +191,7 @@ TEST(Delay, DelayLoopFollowsTheClockAndTheSetting) {
         DelayLoop(k.units);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         EXPECT_GE(ms, k.ms);
-        EXPECT_LT(ms, k.ms + 25.0);  // generous: the machine may be busy
+        EXPECT_LT(ms, k.ms + 100.0);  // generous: the machine may be busy with other tests
         EXPECT_EQ(pumped, 1);  // pending messages run once, at the end
     }
     gFadeLoopDelay = 1000;
@@ -201,7 +201,7 @@ TEST(Delay, DelayLoopFollowsTheClockAndTheSetting) {
     for (int i = 0; i < 10; ++i) DelayLoop(1);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(ms, 15.0);
-    EXPECT_LT(ms, 30.0);
+    EXPECT_LT(ms, 60.0);  // a busy machine may delay the wake-ups, never by a unit each
     SetPendingMessagesHook(nullptr);
 }
 

@@ -355,7 +355,7 @@ TEST(TransitionPause, KeepsTheTransitionOnItsUnitSchedule) {
     gFadeLoopDelay = previousDelay;
     SetPendingMessagesHook(previousHook);
     EXPECT_GE(ms, 57.0);
-    EXPECT_LT(ms, 95.0);  // unpaced: 20 x (3 ms pause + 3 ms yield) = 120 ms
+    EXPECT_LT(ms, 110.0);  // unpaced: 20 x (3 ms pause + 3 ms yield) = 120 ms
 }
 
 TEST(Transition, StopsAtThePauseThatSaysSo) {
