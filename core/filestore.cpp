@@ -95,6 +95,23 @@ void SetMainCaption(const std::string& caption) { callLink(fileStoreLinks().setM
 
 std::string FullPathCaption() { return gAppTitle + " - " + UpperCase(gFileDir + gFileName); }
 
+bool OpenWorkCopiesForEditing(const std::string& work, const std::string& name, const std::string& folder,
+                              const std::string& screen) {
+    if (!OpenFileSet(work, name, folder, screen)) {
+        CloseAllTables();
+        DeleteWorkCopies();
+        gFileOpen = false;
+        RefreshStatusLine();
+        return false;
+    }
+    gEditMode = kTryItMode;
+    callLink(fileStoreLinks().showToolbox, kTryItMode);
+    SetMainCaption(FullPathCaption());
+    SetFileMenus(true);
+    RefreshStatusLine();
+    return true;
+}
+
 bool CopyOrReport(const std::string& from, const std::string& to) {
     if (dosfs::copyFile(from, to, true)) return true;
     if (!dosfs::FileExists(from)) FileErrorAction(53, "File not found");
@@ -254,19 +271,7 @@ void OpenPermanentFileSet(const std::string& stuPath) {
         if (gRepairedTables.count(t->permanent)) continue;  // its index is rebuilt from the repaired table
         CopyIfExists(base + t->index, base + t->workIndex);
     }
-    if (!OpenFileSet(gWorkDir + gWorkName, "", "", "")) {
-        CloseAllTables();
-        DeleteWorkCopies();
-        gFileOpen = false;
-        gFileSaved = false;
-        RefreshStatusLine();
-        return;
-    }
-    gEditMode = 8;
-    callLink(fileStoreLinks().showToolbox, 8);
-    SetMainCaption(FullPathCaption());
-    SetFileMenus(true);
-    RefreshStatusLine();
+    if (!OpenWorkCopiesForEditing(gWorkDir + gWorkName, "", "", "")) gFileSaved = false;
 }
 
 }  // namespace

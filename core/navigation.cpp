@@ -57,18 +57,7 @@ void ChangeFile(const std::string& file, const std::string& folder, const std::s
         if (*t->index) CopyIfExists(base + t->index, work + t->workIndex);
     }
     gFileSaved = true;
-    if (!OpenFileSet(work, gWorkName, folder, screen)) {
-        CloseAllTables();
-        DeleteWorkCopies();
-        gFileOpen = false;
-        RefreshStatusLine();
-        return;
-    }
-    gEditMode = 8;
-    callLink(fileStoreLinks().showToolbox, 8);
-    SetMainCaption(FullPathCaption());
-    SetFileMenus(true);
-    RefreshStatusLine();
+    OpenWorkCopiesForEditing(work, gWorkName, folder, screen);
 }
 
 // The screen a screen target asks for, from the current one.
