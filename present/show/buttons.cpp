@@ -326,7 +326,11 @@ bool ButtonMouseDown(int button, int x, int y) {
 
 bool ButtonKeyDown(int keyCode) {
     if (gActionState != kActionIdle) {
-        if (keyCode == kEscapeKey) ButtonCancelRequest();
+        if (keyCode == kEscapeKey) {
+            ButtonCancelRequest();
+            // Like the right button, Escape ends the pick of an image field with no choice.
+            if (gActionState == kActionPickImage) gResult = 0;
+        }
         return true;
     }
     restartTimeOut();

@@ -79,8 +79,9 @@ void StopPresentationTimers();
 // runs the right button is a cancel request; while idle a left press on a clickable button runs it.
 // Returns true when the press was taken here.
 bool ButtonMouseDown(int button, int x, int y);
-// A key press (virtual-key code): while an action runs Escape is a cancel request; while idle every key
-// restarts the time-out and Escape drops a pending link with five beeps. True when the key was taken.
+// A key press (virtual-key code): while an action runs Escape is a cancel request, and it ends the pick of
+// an image field with no choice (gResult 0); while idle every key restarts the time-out and Escape drops a
+// pending link with five beeps. True when the key was taken.
 bool ButtonKeyDown(int keyCode);
 // A cancel request while an action runs or an image field is picked: sets gCancelled and closes a
 // playing MPEG board player at once.

@@ -237,7 +237,7 @@ void frmPreview::Form_KeyDown(int keyCode, int shift) {
     }
     // While an action runs, Escape is its cancel request: the canvas it draws on must stay.
     if (gActionState != kActionIdle) {
-        ButtonCancelRequest();
+        ButtonKeyDown(keyCode);
         return;
     }
     EndPresentation();

@@ -304,6 +304,30 @@ TEST_F(ButtonTest, CancelRequestsWhileAnActionRuns) {
     }
 }
 
+TEST_F(ButtonTest, EscapeAndTheRightButtonEndTheImageFieldPickWithNoChoice) {
+    struct Case {
+        const char* what;
+        std::function<bool()> request;
+    };
+    const Case cases[] = {
+        {"Escape", [] { return ButtonKeyDown(27); }},
+        {"right button", [] { return ButtonMouseDown(forms::kRightButton, 5, 5); }},
+    };
+    OpenFileSet(1);
+    DisplayScreen();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gActionState = kActionPickImage;
+        gCancelled = false;
+        gResult = -1;
+        EXPECT_TRUE(c.request());
+        EXPECT_TRUE(gCancelled);
+        EXPECT_EQ(gResult, 0) << "no field chosen";
+        gActionState = kActionIdle;
+        gCancelled = false;
+    }
+}
+
 TEST_F(ButtonTest, EscapeWhileIdleDropsAPendingLinkWithFiveBeeps) {
     AddButton({.name = "A", .link = "B", .linkDelay = 2000});
     AddButton({.name = "B", .x1 = 100, .x2 = 180});

@@ -172,6 +172,22 @@ TEST_F(PreviewTest, EscapeDuringAnActionCancelsItAndKeepsTheWindow) {
     EXPECT_EQ(PreviewForm(), during);
 }
 
+TEST_F(PreviewTest, EscapeWhileAnImageFieldIsPickedEndsThePickAndKeepsTheWindow) {
+    OpenFileSet(1);
+    StartPresentation();
+    frmPreview* before = PreviewForm();
+    ASSERT_NE(before, nullptr);
+    gActionState = kActionPickImage;
+    gResult = -1;
+    PreviewForm()->Form_KeyDown(27, 0);
+    EXPECT_TRUE(gCancelled);
+    EXPECT_EQ(gResult, 0) << "the pick ends with no field chosen";
+    EXPECT_EQ(PreviewForm(), before);
+    EXPECT_TRUE(gPreviewing);
+    gActionState = kActionIdle;
+    gCancelled = false;
+}
+
 TEST_F(PreviewTest, FullScreenEditingOnlySwitchesBack) {
     TogglePreviewWindow();
     ASSERT_NE(PreviewForm(), nullptr);
