@@ -31,7 +31,8 @@ const FunctionInfo kFunctions[] = {
 };
 
 constexpr int kMaxDepth = 64;
-constexpr int kMaxNodes = 4096;
+constexpr int kMaxNodes = 8192;
+constexpr size_t kMaxText = 1u << 18;  // room for 256 joined conditions on wide fields
 constexpr int kMaxWidth = 4096;
 
 }  // namespace
@@ -75,6 +76,13 @@ private:
         skipBlanks();
         if (t_.size() - pos_ < w.size()) return false;
         return text::iequals(t_.substr(pos_, w.size()), w);
+    }
+    // An exponent of a number literal starts at i: E or e, an optional sign, then a digit.
+    bool exponentAt(size_t i) const {
+        if (i >= t_.size() || (t_[i] != 'E' && t_[i] != 'e')) return false;
+        ++i;
+        if (i < t_.size() && (t_[i] == '+' || t_[i] == '-')) ++i;
+        return i < t_.size() && std::isdigit(static_cast<unsigned char>(t_[i]));
     }
     bool take(std::string_view w) {
         if (!peekWord(w)) return false;
@@ -286,10 +294,19 @@ private:
             while (pos_ < t_.size() && (std::isdigit(static_cast<unsigned char>(t_[pos_])) || (t_[pos_] == '.' && !dot))) {
                 if (t_[pos_] == '.') {
                     // "1.AND." : the dot belongs to the operator
-                    if (pos_ + 1 < t_.size() && std::isalpha(static_cast<unsigned char>(t_[pos_ + 1]))) break;
+                    if (pos_ + 1 < t_.size() && std::isalpha(static_cast<unsigned char>(t_[pos_ + 1])) &&
+                        !exponentAt(pos_ + 1))
+                        break;
                     dot = true;
                 }
                 ++pos_;
+            }
+            // An exponent: "1E3", "1.5e-2", "1.E3"; an "E" without digits after it is left to the next token.
+            if (exponentAt(pos_)) {
+                size_t q = pos_ + 1;
+                if (t_[q] == '+' || t_[q] == '-') ++q;
+                while (q < t_.size() && std::isdigit(static_cast<unsigned char>(t_[q]))) ++q;
+                pos_ = q;
             }
             if (pos_ - start > 40) return e4expr;
             Value v;
@@ -434,7 +451,7 @@ private:
 std::unique_ptr<Expr> Expr::compile(std::string_view text, const std::vector<Field>& fields, int& err) {
     std::unique_ptr<Expr> e(new Expr());
     e->source_ = std::string(text);
-    if (text.size() > 4096) { err = e4expr; return nullptr; }
+    if (text.size() > kMaxText) { err = e4expr; return nullptr; }
     Parser p(text, fields, *e);
     int r = p.run();
     if (r < 0) { err = r; return nullptr; }

@@ -192,6 +192,15 @@ int assignText(FieldEntry& fe, std::string_view value) {
     case 'N': case 'F': {
         std::string v = text::trimRight(text::trimLeft(value));
         if (v.empty()) { out.assign(f.length, ' '); break; }
+        // Decimal text only: an optional sign, digits with at most one point, an optional exponent.
+        size_t i = (v[0] == '+' || v[0] == '-') ? 1 : 0;
+        bool digits = false, point = false;
+        for (; i < v.size(); ++i) {
+            if (std::isdigit(static_cast<unsigned char>(v[i]))) digits = true;
+            else if (v[i] == '.' && !point) point = true;
+            else break;
+        }
+        if (!digits || (i != v.size() && v[i] != 'e' && v[i] != 'E')) return e4fieldValue;  // no hex, inf, nan
         char* end = nullptr;
         double d = std::strtod(v.c_str(), &end);
         if (end != v.c_str() + v.size() || !std::isfinite(d)) return e4fieldValue;

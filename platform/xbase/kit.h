@@ -195,10 +195,10 @@ int relate4query_set(Relate4 relation, std::string_view expression);
 // Character keys sort in byte order; numeric and date keys by value; equal keys keep record order.
 int relate4sort_set(Relate4 relation, std::string_view expression);
 int relate4skip_enable(Relate4 relation, int on);
-int relate4top(Relate4 relation);                   // r4success, r4eof when the view is empty, e4expr on a bad query
+int relate4top(Relate4 relation);                   // r4success, or r4eof when the view is empty (also: bad query)
 int relate4bottom(Relate4 relation);
 int relate4skip(Relate4 relation, long n);          // from the master's current record: r4success, r4eof, r4bof
-long relate4count(Relate4 relation);                // rows in the view, or a negative error code
+long relate4count(Relate4 relation);                // rows in the view (0 for a bad query), or a negative error code
 
 // ---- Dates --------------------------------------------------------------------------------------------------
 // Pictures: m, mm, mmm (Jan), mmmm (January), d, dd, yy, yyyy (also CC for the century), any other character as

@@ -88,6 +88,21 @@ TEST_F(ExprTest, EvaluatesTheDialectAsDocumented) {
         {"DTOS(F9)>=\"19950101\" .AND. DTOS(F9)<=\"19951231\"", ".T."},
         {"DTOS(F9)=\"19950102\"", ".T."},
         {"'0102'$DTOS(F9)", ".T."},
+        {"F5>510", ".F."}, {"F5=-5", ".F."}, {"F5>+5", ".T."}, {"F5>-5", ".T."}, {"F5<5.", ".F."},
+        {"F5=123.45", ".T."}, {"F5>1E2", ".T."}, {"F5<1e3", ".T."}, {"F5>=1.5E+2", ".F."}, {"F5<1.E3", ".T."},
+        {"F5>1E", "error"}, {"F5>1.AND.FL", ".T."}, {"F5>1.E", "error"},
+        {"F11=-7", ".T."}, {"F11<>-7", ".F."}, {"F11#-7", ".F."},
+        {"LTRIM(UPPER(F3))<>'SMITH'", ".F."}, {"LTRIM(UPPER(F3))=' SM'", ".F."},
+        {"LTRIM(UPPER(F3))<='SMITH'", ".T."}, {"LTRIM(UPPER(F3))>='SMI'", ".T."},
+        {"(LTRIM(UPPER(F3))>='A' .AND. LTRIM(UPPER(F3))<='T')", ".T."},
+        {"(LTRIM(UPPER(F3))='A' .OR. LTRIM(UPPER(F3))='B;C')", ".F."},
+        {"''$STR(F5,10,2)", ".T."}, {"''$DTOS(F9)", ".T."},
+        {"'1995'=SUBSTR(DTOS(F9),1,4)", ".T."}, {"'SMITH'$UPPER(F3)", ".T."},
+        {"DTOS(F9)<\"19950101\"", ".F."}, {"DTOS(F9)<>\"19950101\"", ".T."},
+        {"(DTOS(F9)=\"19950101\" .OR. DTOS(F9)=\"19950102\")", ".T."},
+        {"(F5=1 .OR. F5=2)", ".F."}, {"(F5>=100 .AND. F5<=200) .AND. LTRIM(UPPER(F3))>'M'", ".T."},
+        {"LTRIM(F3) + STR(F5,10,2) + DTOS(F9)", "'Smith         123.4519950102'"},
+        {"F5<>", "error"}, {"F5=", "error"}, {"F5>E", "error"},
         {".NOT. FL", ".F."}, {"!FL", ".F."}, {".not.(F5 > 1000)", ".T."},
         {"F5 > 100 .AND. F3 = 'S' .OR. .F.", ".T."},  // .AND. binds tighter than .OR.
         // The forms sorts and tags build.
@@ -125,6 +140,21 @@ TEST_F(ExprTest, ErrorCodesAndLimits) {
     std::string chain = "F5";
     for (int i = 0; i < 40; ++i) chain += " + F5";
     EXPECT_EQ(eval(chain), "5061.45");
+    // A search over 256 fields joins 256 conditions; the longest forms are character ranges.
+    std::string search;
+    for (int i = 0; i < 256; ++i) {
+        if (i) search += " .AND. ";
+        search += "(LTRIM(UPPER(F3))>='A' .AND. LTRIM(UPPER(F3))<='SMITH')";
+    }
+    EXPECT_EQ(eval(search, &err), ".T.");
+    EXPECT_EQ(eval(search + " .AND. F5 > 200"), ".F.");
+    // The longest chains the node limit allows evaluate; longer ones are refused.
+    std::string sum = "1";
+    for (int i = 0; i < 4000; ++i) sum += "+1";
+    EXPECT_EQ(eval(sum), "4001");
+    for (int i = 0; i < 200; ++i) sum += "+1";
+    EXPECT_EQ(eval(sum, &err), "error");
+    EXPECT_EQ(err, e4expr);
 }
 
 TEST_F(ExprTest, KeysHaveTheTagLengthsAndOrder) {

@@ -86,6 +86,10 @@ TEST_F(TableTest, AssignmentsStoreFullWidthTextOrRefuse) {
         {n72, "d", "", 12345.6, e4fieldValue, "   0.00"},
         {n72, "t", "  19.5 ", 0, 0, "  19.50"},     // numeric text is normalised
         {n72, "t", "abc", 0, e4fieldValue, "  19.50"},
+        {n72, "t", "0x10", 0, e4fieldValue, "  19.50"},  // only decimal text is a number
+        {n72, "t", "inf", 0, e4fieldValue, "  19.50"},
+        {n72, "t", "1.5e1", 0, 0, "  15.00"},
+        {n72, "t", "-.5", 0, 0, "  -0.50"},
         {n72, "t", "", 0, 0, "       "},             // blank stays blank
         {d, "t", "19950102", 0, 0, "19950102"},
         {d, "t", "19950230", 0, e4fieldValue, "19950102"},
