@@ -8,20 +8,7 @@
 set -uo pipefail
 obwin="$1"
 
-# Always on a virtual X server of our own: tests run beside this one look for obwin's window on theirs.
-if [ -z "${CORVANE_E2E_OWN_X:-}" ]; then
-  CORVANE_E2E_OWN_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-fi
-
-tmp="$(mktemp -d)"
-trap 'rm -rf "$tmp"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
-export CORVANE_INI="$tmp/no-corvane.ini"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/e2e_common.sh"
 
 [ -f "$(dirname "$obwin")/libanimctl.so" ] || fail "no libanimctl.so beside obwin"
 

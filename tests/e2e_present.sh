@@ -10,29 +10,13 @@ set -uo pipefail
 obwin="$1"
 demo="$2"
 
-# An X server of its own, so that windows of tests running beside it are never seen here.
-if [ -z "${CORVANE_E2E_OWN_X:-}" ]; then
-  CORVANE_E2E_OWN_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-fi
-
-tmp="$(mktemp -d)"
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/e2e_common.sh"
 fail() {
   echo "FAIL: $*"
   [ -f "$tmp/present.state" ] && grep -v '^menu ' "$tmp/present.state"
   exit 1
 }
 
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
-export CORVANE_INI="$tmp/no-corvane.ini"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 [ -f "$demo/DEMO.app" ] || fail "no demo in $demo"
 cp -r "$demo" "$tmp/demo"

@@ -6,36 +6,18 @@
 set -uo pipefail
 obwin="$1"
 
-# An X server of its own, so that windows of tests running beside it are never seen here.
-if [ -z "${CORVANE_E2E_OWN_X:-}" ]; then
-  CORVANE_E2E_OWN_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash "$0" "$@"
-fi
-
-tmp="$(mktemp -d)"
-first_pid=""
-cleanup() {
-  [ -n "$first_pid" ] && kill "$first_pid" 2>/dev/null
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
-export CORVANE_INI="$tmp/no-corvane.ini"
-mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/e2e_common.sh"
 
 [ -f "$(dirname "$obwin")/ob.ini" ] || fail "the build put no default ob.ini beside obwin"
 
 # 1. The first start: a window titled Corvane, and the state it reaches when idle.
 CORVANE_TEST_PROMPTER="$tmp/first.msg" CORVANE_TEST_STATE="$tmp/first.state" "$obwin" &
-first_pid=$!
+pid=$!
 window=""
 for _ in $(seq 1 150); do
   window="$(xwininfo -root -tree 2>/dev/null | grep -m1 '"Corvane"' | awk '{print $1}')"
   [ -n "$window" ] && [ -s "$tmp/first.state" ] && break
-  kill -0 "$first_pid" 2>/dev/null || fail "obwin ended during start-up: $(cat "$tmp/first.msg" 2>/dev/null)"
+  kill -0 "$pid" 2>/dev/null || fail "obwin ended during start-up: $(cat "$tmp/first.msg" 2>/dev/null)"
   sleep 0.1
 done
 [ -n "$window" ] || fail "no window titled Corvane appeared"
@@ -54,10 +36,10 @@ CORVANE_TEST_PROMPTER="$tmp/second.msg" timeout 30 "$obwin"
 rc=$?
 [ "$rc" -ne 124 ] || fail "the second instance did not end"
 grep -qx 'MSGBOX|48||Application already running' "$tmp/second.msg" || fail "second start: $(cat "$tmp/second.msg" 2>/dev/null)"
-kill -0 "$first_pid" 2>/dev/null || fail "the first instance ended"
-kill "$first_pid"
-wait "$first_pid" 2>/dev/null
-first_pid=""
+kill -0 "$pid" 2>/dev/null || fail "the first instance ended"
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
 
 # 3. No ob.ini in the program directory nor in the Windows directory.
 mkdir -p "$tmp/bare"

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/filestore.h"
 #include "core/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/surface.h"
+#include "platform/xbase/kit.h"
 #include "present/render.h"
 
 namespace fs = std::filesystem;
@@ -40,4 +42,18 @@ std::unique_ptr<forms::Canvas> MakeCurrentCanvas() {
     gWindowDC = gBufferDC = gDrawDC = nullptr;
     ReadCanvasSurfaces();
     return canvas;
+}
+
+bool OpenWorkObjectsTable(const fs::path& dir) {
+    gDbHandle = d4init_v();
+    code4exclusive(gDbHandle, 1);
+    gWorkDir = dir.string() + "/";
+    gWorkName = "T";
+    gFileDir = gWorkDir;
+    gFileName = "T";
+    gFileOpen = false;
+    gFolderId = 0;
+    gFolderRec = 0;
+    gScreenNo = 0;
+    return OpenObjectsTable(gWorkDir + gWorkName);
 }

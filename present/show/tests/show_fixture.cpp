@@ -93,17 +93,7 @@ void ShowTest::SetUp() {
         ran.push_back(TrimBlanks(gSTU.object.objName) + "@" + std::to_string(clock->now()));
     };
 
-    gDbHandle = d4init_v();
-    code4exclusive(gDbHandle, 1);
-    gWorkDir = dir.string() + "/";
-    gWorkName = "T";
-    gFileDir = gWorkDir;
-    gFileName = "T";
-    gFileOpen = false;
-    gFolderId = 0;
-    gFolderRec = 0;
-    gScreenNo = 0;
-    ASSERT_TRUE(OpenObjectsTable(gWorkDir + gWorkName));
+    ASSERT_TRUE(OpenWorkObjectsTable(dir));
 }
 
 void ShowTest::TearDown() {

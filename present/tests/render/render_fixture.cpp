@@ -46,17 +46,7 @@ void RenderTest::SetUp() {
     gExcludeRect = RectRecord{};
     gNextEffect = gNextSpeed = 0;
 
-    gDbHandle = d4init_v();
-    code4exclusive(gDbHandle, 1);
-    gWorkDir = dir.string() + "/";
-    gWorkName = "T";
-    gFileDir = gWorkDir;
-    gFileName = "T";
-    gFileOpen = false;
-    gFolderId = 0;
-    gFolderRec = 0;
-    gScreenNo = 0;
-    ASSERT_TRUE(OpenObjectsTable(gWorkDir + gWorkName));
+    ASSERT_TRUE(OpenWorkObjectsTable(dir));
 }
 
 void RenderTest::TearDown() {
