@@ -1,6 +1,7 @@
 // The image-file front: every call goes through the operations of the image-file module, which is
 // loaded (with ImageMagick's libraries) at the first call, so that programs pay for it only when
 // they touch an image file. Without the module every call fails as for a file that is not an image.
+// Built with CORVANE_IMAGEFILE_IN_PROCESS, the operations are those linked into the program.
 #include "platform/imagefile/imagefile.h"
 
 #include <dlfcn.h>
@@ -20,6 +21,7 @@ std::string& errorText() {
     return text;
 }
 
+#ifndef CORVANE_IMAGEFILE_IN_PROCESS
 // The folder of the module (program or shared library) that holds this code, with its "/". The
 // loader names a program as it was started (maybe relative, maybe empty): then its real path.
 std::string ownFolder() {
@@ -59,12 +61,17 @@ const detail::Operations* loadOperations() {
     }
     return ops;
 }
+#endif
 
 const detail::Operations* operations() {
+#ifdef CORVANE_IMAGEFILE_IN_PROCESS
+    return corvane_imagefile_operations();
+#else
     static const detail::Operations* ops = nullptr;
     static std::once_flag once;
     std::call_once(once, [] { ops = loadOperations(); });
     return ops;
+#endif
 }
 
 }  // namespace
