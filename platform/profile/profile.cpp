@@ -2,10 +2,12 @@
 // for writes, replaces the file through a new one renamed into place. A file is read once per change,
 // not once per call: its parsed text is kept with the file's identity, size and times, and a call
 // reads it again only when a look at the file (one stat) shows any of them changed, or when the file
-// changed so recently that a further change could leave them all as they are.
+// changed so recently that a further change could leave them all as they are. Files on network file
+// systems are read at every call.
 #include "platform/profile/profile.h"
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <atomic>
@@ -60,6 +62,26 @@ bool settled(const FileStamp& stamp) {
     return nanoseconds(now) - latest >= gSettleNanoseconds.load();
 }
 
+// Where another machine may write the file, the times a look gives can come from a cache of their
+// own (NFS, SMB, FUSE and the like): such files are read at every call, as before.
+bool localFileSystem(const std::string& hostPath) {
+    struct statfs fs {};
+    if (::statfs(hostPath.c_str(), &fs) != 0) return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0x6969:      // NFS
+        case 0x517B:      // SMB
+        case 0xFF534D42:  // CIFS
+        case 0xFE534D42:  // SMB2
+        case 0x65735546:  // FUSE
+        case 0x01021997:  // 9P
+        case 0x00C36400:  // Ceph
+        case 0x5346414F:  // AFS
+            return false;
+        default:
+            return true;
+    }
+}
+
 class TextCache {
 public:
     // The file's text as it is now; an empty text for a missing file.
@@ -75,7 +97,7 @@ public:
         std::optional<std::string> bytes = dosfs::readFile(hostPath);
         if (bytes) ++gFileReads;
         auto text = std::make_shared<const IniText>(bytes ? std::move(*bytes) : std::string());
-        if (bytes && before && settled(*before)) {
+        if (bytes && before && settled(*before) && localFileSystem(hostPath)) {
             std::lock_guard<std::mutex> lock(mutex_);
             if (entries_.size() >= kMaxFiles) entries_.clear();
             entries_[hostPath] = Entry{*before, text};
