@@ -16,11 +16,6 @@ namespace imagefile {
 
 namespace {
 
-std::string& errorText() {
-    static std::string text;
-    return text;
-}
-
 #ifndef CORVANE_IMAGEFILE_IN_PROCESS
 // The folder of the module (program or shared library) that holds this code, with its "/". The
 // loader names a program as it was started (maybe relative, maybe empty): then its real path.
@@ -47,16 +42,14 @@ const detail::Operations* loadOperations() {
     }
     if (!module) {
         const char* why = dlerror();
-        errorText() = "cannot load the image-file module " + tried + ": " + (why ? why : "unknown error");
-        std::fprintf(stderr, "%s\n", errorText().c_str());
+        std::fprintf(stderr, "cannot load the image-file module %s: %s\n", tried.c_str(), why ? why : "unknown error");
         return nullptr;
     }
     using Entry = const detail::Operations* (*)();
     auto entry = reinterpret_cast<Entry>(dlsym(module, detail::kEntryName));
     const detail::Operations* ops = entry ? entry() : nullptr;
     if (!ops || ops->version != detail::kOperationsVersion) {
-        errorText() = "the image-file module " + tried + " is of another version";
-        std::fprintf(stderr, "%s\n", errorText().c_str());
+        std::fprintf(stderr, "the image-file module %s is of another version\n", tried.c_str());
         return nullptr;  // the module stays loaded: unloading ImageMagick is not safe
     }
     return ops;
@@ -124,11 +117,6 @@ bool release(Handle h) {
 int openCount() {
     const auto* ops = operations();
     return ops ? ops->openCount() : 0;
-}
-
-std::string loadError() {
-    operations();
-    return errorText();
 }
 
 }  // namespace imagefile

@@ -59,7 +59,4 @@ bool release(Handle h);
 // Number of handles currently open (for leak checks).
 int openCount();
 
-// Empty while the module is loaded; else why it could not be (every call then fails).
-std::string loadError();
-
 }  // namespace imagefile

@@ -1,6 +1,7 @@
 // The programs' callers: libobutil loaded from its folder, functions bound in any letter case and
 // only among the library's own, the library drawing on the calling program's display and DCs, and
 // ImageMagick left unloaded until the first image-file call.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
 #include <unistd.h>
@@ -94,6 +95,27 @@ TEST(Client, ImageMagickIsLoadedAtTheFirstImageFileCallOnly) {
     EXPECT_TRUE(moduleLoaded("libcorvane_imagefile"));
     EXPECT_TRUE(moduleLoaded("libMagick"));
     gdi::Display::instance().configure(640, 480, 16);
+}
+
+// A library installed without its image-file module beside it: the image-file calls fail as for a
+// file that cannot be read, everything else works.
+TEST(Client, WithoutItsModuleTheImageFileCallsFail) {
+    TempFolder dir;
+    const std::string alone = dir.file("libobutil.so"), tga = dir.file("image.tga");
+    std::filesystem::copy_file(std::string(CORVANE_BIN_DIR) + "/libobutil.so", alone);
+    writeBytes(tga, redBlueTga());
+    void* lib = dlopen(alone.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << dlerror();
+    using Info = std::int16_t (*)(const char*, std::int16_t*);
+    using Depth = std::int16_t (*)(const char*);
+    auto imgInfo = reinterpret_cast<Info>(dlsym(lib, "IMGINFO"));
+    auto tgaDepth = reinterpret_cast<Depth>(dlsym(lib, "GETTGAPELDEPTH"));
+    ASSERT_NE(imgInfo, nullptr);
+    ASSERT_NE(tgaDepth, nullptr);
+    std::int16_t info[3] = {7, 7, 7};
+    EXPECT_EQ(imgInfo(tga.c_str(), info), -1);
+    EXPECT_EQ(info[0], 7);
+    EXPECT_EQ(tgaDepth(tga.c_str()), 16);
 }
 
 TEST(Client, TheLibraryDrawsOnTheProgramsDisplay) {
