@@ -1,10 +1,12 @@
 // Loading of libobutil from the program directory and binding of its functions by name
-// without regard to letter case: the names are listed from the library's dynamic symbol table
-// and matched case-insensitively, then resolved.
+// without regard to letter case: a name is looked up as written and in capitals (the library's
+// own spelling); only a name found neither way is matched case-insensitively against the names
+// listed from the library's dynamic symbol table, read from its file at the first such miss.
 #include "imagelib/client/obutil.h"
 
 #include <dlfcn.h>
 #include <elf.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -46,9 +48,13 @@ std::string programDirectory() {
 // Names of the defined global functions in the dynamic symbol table of a 64-bit ELF file.
 std::vector<std::string> exportedFunctions(const std::string& path) {
     std::vector<std::string> names;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return names;
-    std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return names;
+    std::vector<char> file(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(file.data(), size)) return names;
     auto fits = [&](std::uint64_t off, std::uint64_t len) { return off <= file.size() && len <= file.size() - off; };
     if (!fits(0, sizeof(Elf64_Ehdr))) return names;
     Elf64_Ehdr eh;
@@ -77,7 +83,10 @@ std::vector<std::string> exportedFunctions(const std::string& path) {
 }
 
 struct Library {
+    std::string path;
     void* handle = nullptr;
+    const link_map* map = nullptr;
+    std::once_flag listed;
     std::map<std::string, std::string> byLowerName;  // lower-case name -> name as exported
 };
 
@@ -85,25 +94,50 @@ Library& library() {
     static Library lib;
     static std::once_flag once;
     std::call_once(once, [] {
-        const std::string path =
-            libraryPathOverride().empty() ? programDirectory() + "/libobutil.so" : libraryPathOverride();
-        lib.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib.handle) {
+        lib.path = libraryPathOverride().empty() ? programDirectory() + "/libobutil.so" : libraryPathOverride();
+        lib.handle = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        link_map* map = nullptr;
+        if (!lib.handle || dlinfo(lib.handle, RTLD_DI_LINKMAP, &map) != 0) {
             const char* why = dlerror();
-            errorText() = "cannot load " + path + ": " + (why ? why : "unknown error");
+            errorText() = "cannot load " + lib.path + ": " + (why ? why : "unknown error");
             std::fprintf(stderr, "%s\n", errorText().c_str());
+            lib.handle = nullptr;
             return;
         }
-        for (const std::string& name : exportedFunctions(path)) lib.byLowerName.emplace(lower(name), name);
+        lib.map = map;
     });
     return lib;
+}
+
+// The function of exactly that name when the library itself defines it (dlsym also answers with
+// what the library's own dependencies define).
+void* ownFunction(const Library& lib, const std::string& name) {
+    void* fn = dlsym(lib.handle, name.c_str());
+    if (!fn) return nullptr;
+    Dl_info info{};
+    link_map* owner = nullptr;
+    ElfW(Sym)* symbol = nullptr;
+    if (dladdr1(fn, &info, reinterpret_cast<void**>(&owner), RTLD_DL_LINKMAP) == 0 || owner != lib.map) return nullptr;
+    if (dladdr1(fn, &info, reinterpret_cast<void**>(&symbol), RTLD_DL_SYMENT) == 0 || !symbol ||
+        ELF64_ST_TYPE(symbol->st_info) != STT_FUNC)
+        return nullptr;
+    return fn;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
 void* lookUp(const std::string& name) {
     Library& lib = library();
     if (!lib.handle) return nullptr;
-    if (auto it = lib.byLowerName.find(lower(name)); it != lib.byLowerName.end())
-        return dlsym(lib.handle, it->second.c_str());
+    if (void* fn = ownFunction(lib, name)) return fn;
+    if (void* fn = ownFunction(lib, upper(name))) return fn;
+    std::call_once(lib.listed, [&lib] {
+        for (const std::string& exported : exportedFunctions(lib.path)) lib.byLowerName.emplace(lower(exported), exported);
+    });
+    if (auto it = lib.byLowerName.find(lower(name)); it != lib.byLowerName.end()) return ownFunction(lib, it->second);
     return nullptr;
 }
 

@@ -1,6 +1,8 @@
 // Image files of the common formats behind small integer handles: open, information, draw,
 // resize, reduction to 16 colours, widening of 4-bit images to 8 bits, save by extension, free.
-// Decoding and resampling are ImageMagick's; TGA and PCX are written by our own encoders.
+// Decoding and resampling are ImageMagick's; TGA and PCX are written by our own encoders. All of
+// it lives in a module loaded at the first call (libcorvane_imagefile.so, beside the program or
+// library that calls it), so ImageMagick's libraries are not loaded until an image file is used.
 #pragma once
 
 #include <cstdint>

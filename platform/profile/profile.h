@@ -1,8 +1,12 @@
 // The three profile calls of the old desktop, with its semantics: sections and keys without regard to
 // case, values trimmed and stripped of one pair of surrounding quotes, answers cut to the caller's
-// buffer size, files rewritten with every other byte kept and new lines ended by CR LF.
+// buffer size, files rewritten with every other byte kept and new lines ended by CR LF. Every call
+// sees the file as it is now (a write is seen by the next read, so are other programs' changes),
+// though a file is read from disk only once per change.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +41,11 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
 // Names of the sections, and of the keys of one section, in file order (first spelling of each).
 std::vector<std::string> GetPrivateProfileSectionNames(std::string_view fileName);
 std::vector<std::string> GetPrivateProfileKeys(std::string_view section, std::string_view fileName);
+
+// A file's text is kept only once the file has been unchanged this long (default 2 s, what the
+// coarsest file times need to tell two changes apart); tests shorten it. Gives the time it replaces.
+std::chrono::nanoseconds setSettleTime(std::chrono::nanoseconds time);
+// How many times the calls have read a profile file from disk (for tests and measurements).
+std::uint64_t fileReads();
 
 }  // namespace profile

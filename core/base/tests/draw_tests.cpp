@@ -152,6 +152,7 @@ TEST_F(ImageLibraryTest, RescaleImageFileKeepsTheDepth) {
     TgaHeader t = readTga(dir / "true.tga");
     EXPECT_EQ(t.width, 8);
     EXPECT_EQ(t.height, 6);
+    EXPECT_EQ(t.bits, 24);
     ASSERT_TRUE(RescaleImageFile((dir / "high.tga").string(), 10, 3));
     TgaHeader h = readTga(dir / "high.tga");
     EXPECT_EQ(h.width, 10);

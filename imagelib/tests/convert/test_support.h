@@ -45,7 +45,8 @@ bool fileExists(const std::string& path);
 // ok is false for any other layout or a file of the wrong length.
 Bytes decodeOurs(const Bytes& file, bool& ok);
 
-// ImageMagick's reading of a file: rows top first, R, G, B bytes (empty when it fails).
+// ImageMagick's reading of a file, turned upright by its origin: rows top first, R, G, B bytes. A
+// reading that fails or gives nothing fails the calling test (and gives an empty answer).
 Bytes peerRgb(const std::string& file);
 std::string peerIdentify(const std::string& file, const std::string& format);
 

@@ -8,6 +8,27 @@ namespace {
 
 class Thumbnail : public DisplayTest {};
 
+// The colour map of an 8-bit thumbnail is the icon palette, blue, green, red per entry: entries 0 to
+// 19 black, every component a multiple of 4 up to 252, and the rows the palette is known by.
+void expectIconPaletteMap(const std::uint8_t* map) {
+    struct Row {
+        int entry;
+        std::uint8_t red, green, blue;
+    } rows[] = {
+        {20, 0x18, 0x28, 0x00},  {21, 0x4C, 0x14, 0x08},  {22, 0x7C, 0x04, 0x1C},  {23, 0xAC, 0x00, 0x30},
+        {32, 0x50, 0x4C, 0x00},  {64, 0x5C, 0x74, 0x00},  {128, 0x78, 0xC0, 0x20}, {192, 0x94, 0xFC, 0x54},
+        {239, 0xB0, 0xCC, 0xFC}, {254, 0x84, 0xF4, 0xFC}, {255, 0xB4, 0xE0, 0xFC},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("icon palette entry " + std::to_string(r.entry));
+        EXPECT_EQ(map[3 * r.entry], r.blue);
+        EXPECT_EQ(map[3 * r.entry + 1], r.green);
+        EXPECT_EQ(map[3 * r.entry + 2], r.red);
+    }
+    for (int i = 0; i < 20 * 3; ++i) EXPECT_EQ(map[i], 0) << "byte " << i;
+    for (int i = 0; i < 768; ++i) EXPECT_TRUE(map[i] % 4 == 0 && map[i] <= 252) << "byte " << i;
+}
+
 struct SizeCase {
     int width, height, depth;
     std::size_t fileBytes;
@@ -38,9 +59,7 @@ TEST_F(Thumbnail, SizeAndHeaderFollowTheDisplay) {
         EXPECT_EQ(h.idLength, 0);
         EXPECT_EQ(h.colorMapLength, c.imageType == 1 ? 256 : 0);
         EXPECT_EQ(h.colorMapEntrySize, c.imageType == 1 ? 24 : 0);
-        if (c.imageType == 1) {
-            EXPECT_TRUE(std::equal(bytes.begin() + 18, bytes.begin() + 18 + 768, obutil::obutilState().IconColorMap));
-        }
+        if (c.imageType == 1) expectIconPaletteMap(bytes.data() + 18);
     }
 }
 

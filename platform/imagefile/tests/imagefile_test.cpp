@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -20,20 +21,32 @@ namespace {
 
 const std::string kTga = std::string(CORVANE_TESTDATA_DIR) + "/tga/";
 
-// Runs an ImageMagick tool and returns its standard output.
+// Runs an ImageMagick tool and returns its standard output; a tool that fails fails the test that
+// asked (and gives an empty answer).
 std::vector<std::uint8_t> runPeer(const std::string& command) {
     std::vector<std::uint8_t> out;
     std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) return out;
+    if (!p) {
+        ADD_FAILURE() << "cannot start: " << command;
+        return out;
+    }
     std::uint8_t buf[65536];
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + n);
-    pclose(p);
+    const int status = pclose(p);
+    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << "failed (status " << status << "): " << command;
+        return {};
+    }
     return out;
 }
 
+// ImageMagick's reading of a file, turned upright by its origin: rows top first, R, G, B. A reading
+// that fails or gives nothing fails the test, so two failed readings never compare equal.
 std::vector<std::uint8_t> peerRgb(const std::string& file) {
-    return runPeer("convert '" + file + "' -auto-orient -depth 8 rgb:-");
+    std::vector<std::uint8_t> rgb = runPeer("convert '" + file + "' -auto-orient -depth 8 rgb:-");
+    if (rgb.empty()) ADD_FAILURE() << "ImageMagick read nothing from " << file;
+    return rgb;
 }
 
 std::vector<std::uint8_t> readBytes(const std::string& path) {
@@ -246,6 +259,94 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"true16_pcx", "utc16.tga", false, false, "PCX", 0, 0, 8, 3},
                       SaveCase{"true24_pcx", "rgb24_bottom_left_rle.tga", false, false, "pcx", 0, 0, 8, 3}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A 5 x 3 picture of fifteen colours (channels multiples of 8, exact in 15 bits) as a TGA of 8-bit
+// colour-mapped, 15-bit or 24-bit pixels, stored bottom row first or top row first.
+constexpr int kPicW = 5, kPicH = 3;
+std::uint8_t picChannel(int x, int y, int c) {
+    return static_cast<std::uint8_t>(c == 0 ? 8 + 32 * x : (c == 1 ? 16 + 80 * y : 8 * (3 * x + y)));
+}
+std::vector<std::uint8_t> pictureRgb() {
+    std::vector<std::uint8_t> rgb;
+    for (int y = 0; y < kPicH; ++y)
+        for (int x = 0; x < kPicW; ++x)
+            for (int c = 0; c < 3; ++c) rgb.push_back(picChannel(x, y, c));
+    return rgb;
+}
+std::vector<std::uint8_t> pictureTga(int bits, bool topFirst) {
+    std::vector<std::uint8_t> b(18, 0);
+    b[1] = bits == 8 ? 1 : 0;
+    b[2] = bits == 8 ? 1 : 2;
+    b[5] = bits == 8 ? kPicW * kPicH : 0;
+    b[7] = bits == 8 ? 24 : 0;
+    b[12] = kPicW;
+    b[14] = kPicH;
+    b[16] = static_cast<std::uint8_t>(bits);
+    b[17] = topFirst ? 0x20 : 0;
+    if (bits == 8)
+        for (int y = 0; y < kPicH; ++y)
+            for (int x = 0; x < kPicW; ++x)
+                for (int c = 2; c >= 0; --c) b.push_back(picChannel(x, y, c));
+    for (int row = 0; row < kPicH; ++row) {
+        const int y = topFirst ? row : kPicH - 1 - row;
+        for (int x = 0; x < kPicW; ++x) {
+            if (bits == 8) {
+                b.push_back(static_cast<std::uint8_t>(y * kPicW + x));
+            } else if (bits == 16) {
+                const unsigned w = (picChannel(x, y, 0) >> 3) << 10 | (picChannel(x, y, 1) >> 3) << 5 |
+                                   picChannel(x, y, 2) >> 3;
+                b.push_back(static_cast<std::uint8_t>(w & 0xFF));
+                b.push_back(static_cast<std::uint8_t>(w >> 8));
+            } else {
+                for (int c = 2; c >= 0; --c) b.push_back(picChannel(x, y, c));
+            }
+        }
+    }
+    return b;
+}
+std::vector<std::uint8_t> fiveBits(std::vector<std::uint8_t> rgb) {
+    for (std::uint8_t& v : rgb) v >>= 3;
+    return rgb;
+}
+
+// Whichever row the source stores first, what we read and every file we write (also reduced to 16
+// colours or widened to 8 bits) is the upright picture, by our reading and by ImageMagick's.
+TEST(ImageFileWrite, BothOriginsComeOutUprightInEveryFormat) {
+    TempDir dir;
+    const std::vector<std::uint8_t> expected = pictureRgb();
+    for (int bits : {8, 16, 24}) {
+        for (bool topFirst : {false, true}) {
+            for (int step = 0; step < 2; ++step) {  // as read, then reduced to 16 colours and widened
+                const std::string label = std::to_string(bits) + "-bit, " + (topFirst ? "top" : "bottom") +
+                                          " row first" + (step ? ", reduced and widened" : "");
+                SCOPED_TRACE(label);
+                const std::string source = dir.file("source.tga");
+                const std::vector<std::uint8_t> tga = pictureTga(bits, topFirst);
+                std::ofstream(source, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(tga.data()), static_cast<std::streamsize>(tga.size()));
+                auto same = [bits](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+                    return bits == 16 ? fiveBits(a) == fiveBits(b) : a == b;
+                };
+                EXPECT_TRUE(same(peerRgb(source), expected)) << "the fixture itself";
+                Opened img(source);
+                ASSERT_GE(img.h, 0);
+                if (step) {
+                    ASSERT_TRUE(imagefile::reduceTo16Colours(img.h));
+                    ASSERT_TRUE(imagefile::widenTo8Bit(img.h));
+                }
+                EXPECT_TRUE(same(renderFull(img.h), expected)) << "our reading";
+                for (const char* name : {"out.tga", "out.pcx", "out.bmp", "out.png", "out.gif", "out.tif"}) {
+                    SCOPED_TRACE(name);
+                    ASSERT_TRUE(imagefile::save(img.h, dir.file(name)));
+                    EXPECT_TRUE(same(peerRgb(dir.file(name)), expected));
+                    Opened back(dir.file(name));
+                    ASSERT_GE(back.h, 0);
+                    EXPECT_TRUE(same(renderFull(back.h), expected)) << "read back by us";
+                }
+            }
+        }
+    }
+}
 
 TEST(ImageFileWrite, OtherExtensionsGoThroughImageMagick) {
     TempDir dir;

@@ -1,12 +1,17 @@
-// Tests of the profile calls: lookups (case, trimming, quotes, buffer cuts, integers), and writes that
-// keep every other byte of the file, end new lines in CR LF and delete keys and sections.
+// Tests of the profile calls: lookups (case, trimming, quotes, buffer cuts, integers), writes that
+// keep every other byte of the file, end new lines in CR LF and delete keys and sections, and files
+// read once per change while every change, ours or another program's, is seen by the next call.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "platform/dosfs/dosfs.h"
 #include "platform/profile/inifile.h"
@@ -175,6 +180,62 @@ TEST_F(ProfileTest, SectionAndKeyNames) {
     ASSERT_EQ(keys.size(), 7u) << "dup and DUP count once";
     EXPECT_EQ(keys[5], "VideoCapture/OverlayBoard");
     EXPECT_EQ(keys[6], "dup");
+}
+
+// Waits until the file counts as settled for a settle time of 20 ms.
+void letSettle() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
+
+TEST_F(ProfileTest, ReadsAFileOncePerChangeAndSeesEveryChange) {
+    const auto usual = profile::setSettleTime(std::chrono::milliseconds(20));
+    put("[Misc]\r\nA=1\r\nB=2\r\n");
+    letSettle();
+    const auto first = profile::fileReads();
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 0, file), 1);
+    EXPECT_EQ(profile::GetPrivateProfileInt("misc", "b", 0, file), 2);
+    EXPECT_EQ(profile::GetPrivateProfileString("Misc", "C", "none", 64, file), "none");
+    EXPECT_EQ(profile::GetPrivateProfileKeys("Misc", file).size(), 2u);
+    EXPECT_EQ(profile::fileReads() - first, 1u) << "one read for four calls on an unchanged file";
+
+    // Our own write is seen by the next read.
+    ASSERT_TRUE(profile::WritePrivateProfileString("Misc", "A", "5", file));
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 0, file), 5);
+
+    // Another program's changes: the file rewritten in place to the same size with its modification
+    // time put back, replaced by another file, and removed.
+    letSettle();
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "B", 0, file), 2);
+    struct stat old {};
+    ASSERT_EQ(::stat(host.c_str(), &old), 0);
+    {
+        std::fstream inPlace(host, std::ios::in | std::ios::out | std::ios::binary);
+        inPlace.seekp(static_cast<std::streamoff>(bytes().find("A=5") + 2));
+        inPlace.put('7');
+    }
+    const timespec times[2] = {old.st_atim, old.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 0, file), 7);
+
+    letSettle();
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 0, file), 7);
+    std::ofstream(host + ".new", std::ios::binary) << "[Misc]\r\nA=8\r\nB=2\r\n";
+    fs::rename(host + ".new", host);
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 0, file), 8);
+
+    letSettle();
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 0, file), 8);
+    fs::remove(host);
+    EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 42, file), 42);
+    EXPECT_TRUE(profile::GetPrivateProfileSectionNames(file).empty());
+    profile::setSettleTime(usual);
+}
+
+// Two changes within one tick of the file times cannot be told apart, so a file changed this recently
+// is read again at every call.
+TEST_F(ProfileTest, AFreshlyChangedFileIsReadAtEveryCall) {
+    put("[Misc]\r\nA=1\r\n");
+    const auto first = profile::fileReads();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(profile::GetPrivateProfileInt("Misc", "A", 0, file), 1);
+    EXPECT_EQ(profile::fileReads() - first, 3u);
 }
 
 TEST(IniText, ByteOrderMarkAndRoundTrip) {
