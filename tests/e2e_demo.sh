@@ -6,7 +6,7 @@ set -uo pipefail
 obwin="$1"
 demo="$2"
 
-source "$(dirname "$0")/../../../tests/e2e_common.sh"
+source "$(dirname "$0")/e2e_common.sh"
 [ -f "$demo/DEMO.app" ] || fail "no demo in $demo"
 cp -r "$demo" "$tmp/demo"
 cd "$tmp/demo"
