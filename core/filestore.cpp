@@ -21,7 +21,7 @@
 #include "core/frmFileMissing.h"
 #include "core/menus.h"
 #include "core/navigation.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"

@@ -12,7 +12,7 @@
 #include "core/filestore_links.h"
 #include "core/frmDelImageFile.h"
 #include "core/menus.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "core/globals.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "platform/forms/application.h"
 #include "platform/forms/sysinfo.h"
 

@@ -9,7 +9,7 @@
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/navigation.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "platform/forms/application.h"
 #include "platform/help/help.h"
 #include "present/render.h"

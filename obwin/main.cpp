@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/testprompter.h"
 

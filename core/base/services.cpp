@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "core/filestore.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/timer.h"

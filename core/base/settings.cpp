@@ -9,7 +9,7 @@
 #include "common/fileutil.h"
 #include "core/base/services.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/profile/profile.h"

@@ -5,7 +5,7 @@
 #include "core/fileset.h"
 #include "core/filestore.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 
 CoreCalls gCoreCalls;
 ObjectsTable gSTU;

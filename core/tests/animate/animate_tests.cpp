@@ -10,7 +10,7 @@
 #include "core/animate.h"
 #include "core/frmMain.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/tests/qt_test_env.h"

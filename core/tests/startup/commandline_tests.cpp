@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/startup.h"
+#include "obwin/startup.h"
 
 namespace {
 

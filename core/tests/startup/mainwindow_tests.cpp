@@ -23,7 +23,7 @@
 #include "core/frmMain.h"
 #include "core/globals.h"
 #include "core/menus.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "platform/forms/msgbox.h"
 #include "platform/gdi/dc.h"
 #include "platform/forms/tests/qt_test_env.h"

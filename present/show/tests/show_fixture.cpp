@@ -7,7 +7,7 @@
 #include "core/fileset.h"
 #include "core/filestore.h"
 #include "core/globals.h"
-#include "core/startup.h"
+#include "obwin/startup.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/dc.h"

@@ -1,6 +1,6 @@
 // The start-up sequence of the main program in its order, the command-line rules, the reset of the
 // per-file state, the fixed tables filled at start-up and the end of the program.
-#include "core/startup.h"
+#include "obwin/startup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
