@@ -6,7 +6,7 @@
 #include "core/base/settings.h"
 #include "core/filestore.h"
 #include "core/frmAbout.h"
-#include "core/frmMain.h"
+#include "obwin/frmMain.h"
 #include "core/globals.h"
 #include "core/navigation.h"
 #include "obwin/startup.h"

@@ -10,7 +10,7 @@
 #include "core/fileset.h"
 #include "core/filestore_internal.h"
 #include "core/filestore_links.h"
-#include "core/frmMain.h"
+#include "obwin/frmMain.h"
 #include "core/frmQuickJump.h"
 #include "core/navigation.h"
 #include "platform/forms/application.h"

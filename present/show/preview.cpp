@@ -15,7 +15,7 @@
 #include <algorithm>
 
 #include "core/filestore_links.h"
-#include "core/frmMain.h"
+#include "obwin/frmMain.h"
 #include "core/globals.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/forms/application.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "core/animate.h"
-#include "core/frmMain.h"
+#include "obwin/frmMain.h"
 #include "core/globals.h"
 #include "obwin/startup.h"
 #include "platform/cchost/controlwidget.h"

@@ -9,7 +9,7 @@
 #include <QToolButton>
 
 #include "core/base/settings.h"
-#include "core/frmMain.h"
+#include "obwin/frmMain.h"
 #include "core/frmQuickJump.h"
 #include "core/statusline.h"
 #include "platform/forms/application.h"

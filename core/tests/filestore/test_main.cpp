@@ -1,7 +1,7 @@
 // The file store tests leave no main window behind them: it is unloaded once the last test has run.
 #include <gtest/gtest.h>
 
-#include "core/frmMain.h"
+#include "obwin/frmMain.h"
 
 namespace {
 

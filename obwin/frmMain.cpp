@@ -1,6 +1,6 @@
 // The main window: builds the canvas, status line, toolbox panels and menus, and handles the
 // window's events (load, resize, close, status-line clicks) by the procedures they stand for.
-#include "core/frmMain.h"
+#include "obwin/frmMain.h"
 
 #include <QCloseEvent>
 #include <QFrame>
