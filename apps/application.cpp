@@ -10,7 +10,7 @@
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
-#include "core/menus.h"
+#include "obwin/menus.h"
 #include "present/show/preview.h"
 #include "present/tools.h"
 

@@ -19,7 +19,7 @@
 #include "core/filestore_internal.h"
 #include "core/filestore_links.h"
 #include "core/frmFileMissing.h"
-#include "core/menus.h"
+#include "obwin/menus.h"
 #include "core/navigation.h"
 #include "obwin/startup.h"
 #include "core/statusline.h"

@@ -11,7 +11,7 @@
 #include "core/filestore_internal.h"
 #include "core/filestore_links.h"
 #include "core/frmDelImageFile.h"
-#include "core/menus.h"
+#include "obwin/menus.h"
 #include "obwin/startup.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"

@@ -14,7 +14,7 @@
 #include "core/filestore_commit.h"
 #include "core/filestore_internal.h"
 #include "core/filestore_links.h"
-#include "core/menus.h"
+#include "obwin/menus.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"

@@ -15,7 +15,7 @@
 
 #include "core/filestore.h"
 #include "core/globals.h"
-#include "core/menus.h"
+#include "obwin/menus.h"
 #include "core/statusline.h"
 #include "platform/forms/application.h"
 #include "present/render.h"

@@ -33,7 +33,7 @@
 #include "core/frmAbout.h"
 #include "obwin/frmMain.h"
 #include "core/globals.h"
-#include "core/menus.h"
+#include "obwin/menus.h"
 #include "core/statusline.h"
 #include "imagelib/client/obutil.h"
 #include "platform/cchost/controlwidget.h"

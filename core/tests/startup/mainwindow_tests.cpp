@@ -22,7 +22,7 @@
 #include "core/frmAbout.h"
 #include "obwin/frmMain.h"
 #include "core/globals.h"
-#include "core/menus.h"
+#include "obwin/menus.h"
 #include "obwin/startup.h"
 #include "platform/forms/msgbox.h"
 #include "platform/gdi/dc.h"

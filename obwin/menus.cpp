@@ -1,6 +1,6 @@
 // The menu tree of the main window as one table, the dispatchers with the command guard, the Edit
 // menu's check group and toggles, SetFileMenus and the Application menu override.
-#include "core/menus.h"
+#include "obwin/menus.h"
 
 #include "apps/application.h"
 #include "core/base/settings.h"
