@@ -5,7 +5,7 @@
 #include "apps/application.h"
 #include "core/base/settings.h"
 #include "core/filestore.h"
-#include "core/frmAbout.h"
+#include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
 #include "core/globals.h"
 #include "core/navigation.h"

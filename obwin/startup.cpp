@@ -30,7 +30,7 @@
 #include "core/base/services.h"
 #include "core/base/settings.h"
 #include "core/filestore.h"
-#include "core/frmAbout.h"
+#include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
 #include "core/globals.h"
 #include "obwin/menus.h"

@@ -19,7 +19,7 @@
 #include "common/delay.h"
 #include "core/base/settings.h"
 #include "core/filestore.h"
-#include "core/frmAbout.h"
+#include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
 #include "core/globals.h"
 #include "obwin/menus.h"

@@ -1,6 +1,6 @@
 // The About box: product title in large type, version, this machine's free memory and resources;
 // the same form serves as the start-up splash without its OK button.
-#include "core/frmAbout.h"
+#include "obwin/frmAbout.h"
 
 #include <QFont>
 #include <QGridLayout>
