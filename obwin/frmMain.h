@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/canvascontrols.h"
+#include "present/show/canvascontrols.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/menu.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/canvascontrols.h"
+#include "present/show/canvascontrols.h"
 #include "platform/forms/canvas.h"
 
 class QFrame;

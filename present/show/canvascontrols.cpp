@@ -1,6 +1,6 @@
 // The canvas forms' shared controls: the toolbox panels laid out two buttons to a row (0..12 on Tools,
 // 13..24 on Objects, 25..38 on HyperButtons), the hidden editors and windows, and the animation control.
-#include "core/canvascontrols.h"
+#include "present/show/canvascontrols.h"
 
 #include <QFrame>
 #include <QLabel>
