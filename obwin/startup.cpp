@@ -25,7 +25,7 @@
 #include "apps/application.h"
 #include "common/delay.h"
 #include "common/fileutil.h"
-#include "core/animate.h"
+#include "present/show/animate.h"
 #include "core/base/serialdevices.h"
 #include "core/base/services.h"
 #include "core/base/settings.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-#include "core/animate.h"
+#include "present/show/animate.h"
 #include "platform/forms/canvas.h"
 
 namespace {

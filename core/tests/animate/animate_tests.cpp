@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/animate.h"
+#include "present/show/animate.h"
 #include "obwin/frmMain.h"
 #include "core/globals.h"
 #include "obwin/startup.h"

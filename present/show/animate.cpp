@@ -1,6 +1,6 @@
 // The canvas forms' animation control: created from the control library beside the program, found
 // again through the current canvas, and reached by property name.
-#include "core/animate.h"
+#include "present/show/animate.h"
 
 #include <QWidget>
 
