@@ -5,7 +5,7 @@
 
 #include "common/fileutil.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 
 // With no file open hides the panels; with one shows them and fills every panel.
 void RefreshStatusLine();

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/startup.h"
 #include "platform/forms/application.h"
 #include "platform/forms/sysinfo.h"

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/menus.h"
 #include "core/statusline.h"
 #include "platform/forms/application.h"

@@ -7,7 +7,7 @@
 #include "core/filestore.h"
 #include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "obwin/startup.h"
 #include "platform/forms/application.h"

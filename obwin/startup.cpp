@@ -32,7 +32,7 @@
 #include "core/filestore.h"
 #include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/menus.h"
 #include "core/statusline.h"
 #include "imagelib/client/obutil.h"

@@ -11,7 +11,7 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore_links.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"

@@ -13,7 +13,7 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/startup.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"

@@ -7,7 +7,7 @@
 #include "common/fileutil.h"
 #include "core/base/services.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/canvas.h"

@@ -10,7 +10,7 @@
 #include "common/delay.h"
 #include "common/errorlog.h"
 #include "common/fileutil.h"
-#include "core/globals.h"  // gTerminating, gResult, gNameInput, gCancelled, gProgramDir, gFileDir
+#include "core/base/globals.h"  // gTerminating, gResult, gNameInput, gCancelled, gProgramDir, gFileDir
 
 namespace forms {
 class Timer;

@@ -8,7 +8,7 @@
 
 #include "common/fileutil.h"
 #include "core/base/services.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/startup.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "common/errorlog.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/canvas.h"

@@ -8,7 +8,7 @@
 #include "core/base/services.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"

@@ -16,7 +16,7 @@
 
 #include "core/filestore_links.h"
 #include "obwin/frmMain.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/forms/application.h"
 #include "platform/gdi/dc.h"

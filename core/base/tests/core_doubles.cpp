@@ -4,7 +4,7 @@
 
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/startup.h"
 
 CoreCalls gCoreCalls;

@@ -12,7 +12,7 @@
 
 #include "core/base/drawservices.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/forms/canvas.h"
 #include "platform/gdi/dc.h"

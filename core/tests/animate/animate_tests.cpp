@@ -9,7 +9,7 @@
 
 #include "present/show/animate.h"
 #include "obwin/frmMain.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/startup.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"

@@ -10,7 +10,7 @@
 
 #include "core/dialoghelpers.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/spinbutton.h"
 #include "platform/forms/tests/qt_test_env.h"
 

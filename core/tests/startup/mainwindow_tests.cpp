@@ -21,7 +21,7 @@
 #include "core/filestore.h"
 #include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
 #include "platform/forms/msgbox.h"

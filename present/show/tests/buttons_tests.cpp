@@ -5,7 +5,7 @@
 
 #include "common/fileutil.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "present/objectload.h"

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
 #include "present/show/buttons.h"

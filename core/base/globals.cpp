@@ -1,6 +1,6 @@
-// Storage of the application core's shared globals (declared in core/globals.h), with the
+// Storage of the application core's shared globals (declared in core/base/globals.h), with the
 // values they hold before start-up runs.
-#include "core/globals.h"
+#include "core/base/globals.h"
 
 std::string gAppTitle;
 std::string gProgramDir;
