@@ -9,7 +9,7 @@
 
 #include "apps/application.h"
 #include "common/fileutil.h"
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/base/frmGetName.h"
 #include "core/base/frmMessage.h"
 #include "core/base/services.h"

@@ -13,7 +13,7 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/dc.h"
 #include "present/canvasmetrics.h"
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/base/services.h"
 #include "present/render.h"
 

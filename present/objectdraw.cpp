@@ -16,7 +16,7 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/dc.h"
 #include "present/canvasmetrics.h"
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/base/services.h"
 #include "present/objectload.h"
 #include "present/render.h"

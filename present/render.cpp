@@ -16,7 +16,7 @@
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
 #include "platform/gdi/dc.h"
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/base/services.h"
 #include "present/objectdraw.h"
 #include "present/objectload.h"

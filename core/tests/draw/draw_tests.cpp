@@ -10,7 +10,7 @@
 
 #include <QApplication>
 
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/fileset.h"
 #include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
@@ -29,7 +29,7 @@ const bool kImageLibrarySet = [] {
 
 void ensureApplication() {
     static int argc = 1;
-    static char name[] = "corebase_tests";
+    static char name[] = "draw_tests";
     static char* argv[] = {name, nullptr};
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!QApplication::instance()) new QApplication(argc, argv);  // kept until the process ends

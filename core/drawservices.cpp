@@ -1,6 +1,6 @@
 // The drawing clip and the current-object helpers: clip regions on gdi device contexts and the image
 // library's clip area, text measurement and image scaling through the image library.
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 
 #include <unistd.h>
 
