@@ -12,7 +12,7 @@
 #include "platform/forms/msgbox.h"
 #include "obwin/menus.h"
 #include "present/show/preview.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 bool gAppOpen = false;
 std::string gAppFile;

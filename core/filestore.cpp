@@ -28,7 +28,7 @@
 #include "platform/forms/canvas.h"
 #include "platform/forms/msgbox.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 std::string gWorkDir;
 std::string gWorkName;

@@ -19,7 +19,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/process/process.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/frmQuickJump.h"
 #include "core/navigation.h"
 #include "platform/forms/application.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/forms/application.h"
 #include "platform/help/help.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -47,7 +47,7 @@
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/show/preview.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/transition.h"
 
 std::string gHelpFile;

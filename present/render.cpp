@@ -20,7 +20,7 @@
 #include "core/base/services.h"
 #include "present/objectdraw.h"
 #include "present/objectload.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/displayeffects.h"
 #include "present/transitions/transition.h"
 

@@ -18,7 +18,7 @@
 #include "present/objectdraw.h"
 #include "present/objectload.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 int gActionState = kActionIdle;
 std::string gLinkButton;

@@ -13,7 +13,7 @@
 #include "core/frmQuickJump.h"
 #include "core/statusline.h"
 #include "platform/forms/application.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace {
 

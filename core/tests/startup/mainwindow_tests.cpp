@@ -27,7 +27,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/gdi/dc.h"
 #include "platform/forms/tests/qt_test_env.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace {
 

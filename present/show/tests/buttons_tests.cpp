@@ -11,7 +11,7 @@
 #include "present/objectload.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/transition.h"
 #include "show_fixture.h"
 

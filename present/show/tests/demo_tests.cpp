@@ -24,7 +24,7 @@
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/show/preview.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/transition.h"
 #include "show_fixture.h"
 #include "testsupport/scoped_env.h"

@@ -15,7 +15,7 @@
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/show/preview.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "show_fixture.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/tests/canvas_setup.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include "core/base/globals.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/transition.h"
 #include "render_fixture.h"
 

@@ -1,6 +1,6 @@
 // The tools form: its timers start stopped, the tick at 1,000 ms and the arrow wait at 500 ms. It
 // registers its time-out timer for the time-out restart and drives the display-effect queue.
-#include "present/tools.h"
+#include "core/tools.h"
 
 #include "core/base/services.h"
 #include "present/transitions/displayeffects.h"
