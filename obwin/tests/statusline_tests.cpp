@@ -1,6 +1,6 @@
 // The status line on the real main window: hidden without a file, its panel texts, the deferred arrow move
 // (a burst of presses ends in one move), refusals at the ends, and Quick Jump's folder pages.
-#include "filestore_fixture.h"
+#include "core/tests/filestore/filestore_fixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

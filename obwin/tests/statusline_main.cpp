@@ -1,4 +1,4 @@
-// The file store tests leave no main window behind them: it is unloaded once the last test has run.
+// The status line tests leave no main window behind them: it is unloaded once the last test has run.
 #include <gtest/gtest.h>
 
 #include "obwin/frmMain.h"
