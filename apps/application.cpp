@@ -10,7 +10,6 @@
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
-#include "obwin/menus.h"
 #include "present/show/preview.h"
 #include "core/tools.h"
 
@@ -21,6 +20,11 @@ std::string gAppStartFolder;
 std::string gAppStartScreen;
 
 const char* const kApplicationFileHeader = "OB Windows Application File Version 4.0";
+
+ApplicationLinks& applicationLinks() {
+    static ApplicationLinks links;
+    return links;
+}
 
 namespace {
 
@@ -124,6 +128,6 @@ void PreviewApplication() {
     if (gAppOpen) GoToFileFolderScreen(gAppStartFile, gAppStartFolder, gAppStartScreen);
     // A start file that is not there has been reported by the navigation.
     if (!TrimBlanks(gAppStartFile).empty() && !dosfs::FileExists(gFileDir + gAppStartFile + ".STU")) return;
-    EditMenuCommand(9);  // Try It, so that buttons act
+    if (applicationLinks().selectTryIt) applicationLinks().selectTryIt();  // Try It, so that buttons act
     StartPresentation();
 }

@@ -1,9 +1,8 @@
 // The tools form: its timers start stopped, the tick at 1,000 ms and the arrow wait at 500 ms. It
-// registers its time-out timer for the time-out restart and drives the display-effect queue.
+// registers its time-out timer for the time-out restart; the renderer wires its display-effect timer.
 #include "core/tools.h"
 
 #include "core/base/services.h"
-#include "present/transitions/displayeffects.h"
 
 bool gMiscTick = false;
 
@@ -18,15 +17,9 @@ frmToolsForm::frmToolsForm() {
 
     tmrMisc.onTimer = [] { gMiscTick = true; };
     SetTimeOutTimer(&tmrTimeOut);
-    static ControlDisplayEffectTimer<forms::Timer> effectTimer(tmrDisplayEffect);
-    SetDisplayEffectTimer(&effectTimer);
-    tmrDisplayEffect.onTimer = [] { DisplayEffectTimerEvent(); };
 }
 
-frmToolsForm::~frmToolsForm() {
-    SetTimeOutTimer(nullptr);
-    SetDisplayEffectTimer(nullptr);
-}
+frmToolsForm::~frmToolsForm() { SetTimeOutTimer(nullptr); }
 
 frmToolsForm& frmTools() {
     static frmToolsForm form;

@@ -1,6 +1,6 @@
 // The tools form frmTools: never shown; it carries the timers that every subsystem shares and the
-// common dialog control. The timers' handlers are installed by the code that owns each wait; the
-// display-effect timer is wired to the display-effect queue here.
+// common dialog control. The timers' handlers are installed by the code that owns each wait (the
+// renderer wires the display-effect timer to the display-effect queue).
 #pragma once
 
 #include "platform/forms/commondialog.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/statusline.h"
 #include "present/show/canvascontrols.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/menu.h"
@@ -17,27 +18,15 @@ class QFrame;
 class QLabel;
 class QToolButton;
 
-class frmMain : public QMainWindow, public CanvasControls {
+class frmMain : public QMainWindow, public StatusLineControls, public CanvasControls {
     Q_OBJECT
 public:
     frmMain();
     ~frmMain() override;
 
-    // The client area: the canvas everything is drawn on; the controls below and the shared canvas
-    // controls are its children.
+    // The client area: the canvas everything is drawn on; the status line's controls and the shared
+    // canvas controls are its children.
     forms::Canvas* canvas = nullptr;
-
-    // Status line: the bottom bar (0) and the right bar (1).
-    std::array<QFrame*, 2> pctStatusBar{};
-    // 0 previous screen, 1 next screen (right bar); 2 previous folder, 3 next folder (bottom bar).
-    std::array<QToolButton*, 4> cmdArrow{};
-    QWidget* pctSpacer = nullptr;
-    // 0 file, 1 application, 2 folder position, 3 folder name (bottom bar); 4 the screen panel (right bar).
-    std::array<QLabel*, 5> pnlStatus{};
-    // Letters of "Screen" (0..5) and "of" (7, 8) on the screen panel; 6 does not exist.
-    std::array<QLabel*, 9> Label1{};
-    // 0 the current screen, 1 the screen count.
-    std::array<QLabel*, 2> lblScreen{};
 
     // Menu arrays by name ("mnuFileItem", ...).
     forms::Menu& menu(const std::string& array);

@@ -29,11 +29,13 @@
 #include "core/base/serialdevices.h"
 #include "core/base/services.h"
 #include "core/base/settings.h"
+#include "core/filestate.h"
 #include "core/filestore.h"
 #include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
 #include "core/base/globals.h"
 #include "obwin/menus.h"
+#include "obwin/wiring.h"
 #include "core/statusline.h"
 #include "imagelib/client/obutil.h"
 #include "platform/cchost/controlwidget.h"
@@ -54,31 +56,6 @@ std::string gHelpFile;
 const char* const kVersionText = "4.0";
 
 namespace {
-
-// Button kinds in menu order: HyperButtons 1..11, Extensions 12..23 (23 the Place Window).
-constexpr int kButtonKindCodes[kButtonKindCount] = {15, 51, 60, 75, 55, 85, 90, 20, 48, 45, 70, 120,
-                                                    100, 150, 115, 155, 185, 190, 170, 53, 54, 200, 3};
-
-struct ColorNameRow {
-    const char* name;
-    gdi::ColorRef value;
-};
-constexpr ColorNameRow kColorNameRows[kColorNameCount] = {
-    {"CYAN", 0xFFFF00},  {"BLUE", 0xFF0000},   {"DK BLUE", 0x800000}, {"GREY", 0xC0C0C0},
-    {"DK GREY", 0x808080}, {"TEAL", 0x808000}, {"GREEN", 0x00FF00},   {"DK GREEN", 0x008000},
-    {"RED", 0x0000FF},   {"DK RED", 0x000080}, {"PURPLE", 0x800080},  {"BROWN", 0x008080},
-    {"MAGENTA", 0xFF00FF}, {"YELLOW", 0x00FFFF}, {"WHITE", 0xFFFFFF}, {"BLACK", 0x000000},
-};
-
-// Toolbox button -> menu item: 0..9 Edit, 13..21 Objects, 25..35 HyperButtons; the panel switches none.
-struct ToolMenuRow {
-    int button, item;
-};
-constexpr ToolMenuRow kToolMenuRows[] = {
-    {0, 2},   {1, 3},   {2, 4},   {3, 5},   {4, 6},   {5, 7},   {6, 8},   {7, 14},  {8, 11},  {9, 9},
-    {13, 0},  {14, 1},  {15, 2},  {16, 4},  {17, 5},  {18, 7},  {19, 8},  {20, 9},  {21, 10},
-    {25, 0},  {26, 2},  {27, 3},  {28, 4},  {29, 5},  {30, 7},  {31, 8},  {32, 9},  {33, 11}, {34, 12}, {35, 13},
-};
 
 // The settings loader ends the program when ob.ini is missing: a failed start.
 void EndFromHook() { EndProgram(1); }
@@ -314,21 +291,6 @@ void CheckSingleInstance() {
     EndProgram(1);
 }
 
-void InitButtonKinds() {
-    gButtonKinds[0] = 0;
-    for (int i = 0; i < kButtonKindCount; ++i) gButtonKinds[i + 1] = kButtonKindCodes[i];
-}
-
-void InitColorNames() {
-    gColorNames[0] = ColorName{};
-    for (int i = 0; i < kColorNameCount; ++i) gColorNames[i + 1] = ColorName{kColorNameRows[i].name, kColorNameRows[i].value};
-}
-
-void InitToolMenuMap() {
-    gToolMenuMap.fill(-1);
-    for (const ToolMenuRow& r : kToolMenuRows) gToolMenuMap[r.button] = r.item;
-}
-
 // The canvas's vertical origin is the screen row of its client area's top, so canvas points have the
 // coordinates of the same points of the full screen.
 void InitCanvasMetrics() {
@@ -338,38 +300,6 @@ void InitCanvasMetrics() {
     const int top = gCanvas->mapTo(m, QPoint(0, 0)).y() + (m->geometry().top() - m->frameGeometry().top());
     gCanvas->setScaleTop(top < 0 ? 0 : top);
     gClipRect.bottom = gCanvas->scaleHeight() + gCanvas->scaleTop() - 1;
-}
-
-void ResetFileState() {
-    gAutoShow = true;
-    gFileSaved = false;
-    gDeskImage.clear();
-    gLiveVideoRec = 0;
-    gKeyboardWindowCount = 0;
-    gScreenObjectCount = 0;
-    if (gCanvas) {
-        gCanvas->setAutoRedraw(false);
-        gWindowDC = gCanvas->hDC();
-        gCanvas->setAutoRedraw(true);
-        gBufferDC = gCanvas->hDC();
-    }
-    // The image library's depth; the virtual display's own while the library cannot be loaded.
-    const int libraryDepth = obutil::GETPELDEPTH();
-    gPelDepth = libraryDepth > 0 ? libraryDepth : gdi::Display::instance().depth();
-    gScreenWidthPx = gdi::Display::instance().width();
-    gScreenHeightPx = gdi::Display::instance().height();
-    gFileName.clear();
-    gScreenNo = 0;
-    gFolderCount = 0;
-    gScreenCount = 0;
-    gFolderRec = 0;
-    const int w = gCanvas ? gCanvas->scaleWidth() : gScreenWidthPx;
-    const int h = gCanvas ? gCanvas->scaleHeight() : gScreenHeightPx;
-    const int top = gCanvas ? gCanvas->scaleTop() : 0;
-    gClipRect = RectRecord{0, 0, w - 1, h + top - 1};
-    if (cchost::ControlWidget* animate = CanvasAnimate()) animate->setProperty(QStringLiteral("Visible"), false);
-    forms::DoEvents();
-    ClearChangeFlags();
 }
 
 CommandLineRequest ParseCommandLine(const std::string& commandLine, const std::string& currentDir,
@@ -412,6 +342,8 @@ void OpenCommandLine(const std::string& commandLine) {
 }
 
 bool StartApplication(const std::string& commandLine) {
+    // The floors of the program joined, before anything below may call up.
+    WireSubsystems();
     // 1. The program's own directory.
     dosfs::changeDirectory(dosfs::programDirectory());
     // 2.
@@ -439,7 +371,6 @@ bool StartApplication(const std::string& commandLine) {
     ResetFileState();
     InitButtonKinds();
     InitColorNames();
-    InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
     // Each piece a transition copies into the window surface reaches the screen.
     SetTransitionRefresh([](gdi::DC&, const gdi::Rect& r) {
         if (gCanvas) gCanvas->refresh(r);

@@ -1,5 +1,5 @@
-// Start-up of the main program: the one start-up sequence, the command-line rules, the per-file
-// state reset, the fixed tables filled at start-up and the canvas coordinate set-up.
+// Start-up of the main program: the one start-up sequence, the command-line rules and the canvas
+// coordinate set-up. The per-file state reset is core/filestate.h; the fixed tables core/base/globals.h.
 #pragma once
 
 #include <functional>
@@ -11,11 +11,7 @@ int Main(int argc, char** argv);
 bool StartApplication(const std::string& commandLine);
 // Refuses a second instance: "Application already running", then the program ends.
 void CheckSingleInstance();
-void ResetFileState();
-void InitButtonKinds();
-void InitColorNames();
 void InitCanvasMetrics();
-void InitToolMenuMap();
 
 // What a command line asks for.
 struct CommandLineRequest {

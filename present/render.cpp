@@ -139,14 +139,17 @@ public:
     gdi::DC* windowDC() override { return gWindowDC; }
 };
 
-// The display effects run on the tools form's timer, through this renderer.
+// The display effects run on the tools form's tmrDisplayEffect, through this renderer.
 void wireDisplayEffects() {
     static bool wired = false;
     if (wired) return;
     wired = true;
     static RenderEffectHost host;
     SetDisplayEffectHost(&host);
-    frmTools();  // the tools form drives the queue with its tmrDisplayEffect
+    forms::Timer& timer = frmTools().tmrDisplayEffect;
+    static ControlDisplayEffectTimer<forms::Timer> effectTimer(timer);
+    SetDisplayEffectTimer(&effectTimer);
+    timer.onTimer = [] { DisplayEffectTimerEvent(); };
 }
 
 // The first Video button of the list set to run by itself; later ones are not run.

@@ -14,7 +14,6 @@
 #include "core/fileset.h"
 #include "core/filestore.h"
 #include "core/base/globals.h"
-#include "obwin/startup.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"

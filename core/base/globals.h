@@ -94,3 +94,7 @@ constexpr int kColorNameCount = 16;
 extern std::array<ColorName, kColorNameCount + 1> gColorNames;  // 1-based; [0] unused
 constexpr int kToolboxButtonCount = 39;
 extern std::array<int, kToolboxButtonCount> gToolMenuMap;  // toolbox button -> menu item, -1 none
+// Fill the fixed tables above (start-up).
+void InitButtonKinds();
+void InitColorNames();
+void InitToolMenuMap();

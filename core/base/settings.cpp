@@ -9,7 +9,6 @@
 #include "common/fileutil.h"
 #include "core/base/services.h"
 #include "core/base/globals.h"
-#include "obwin/startup.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/profile/profile.h"
@@ -38,7 +37,7 @@ int gPELDepthSetting = 0;
 namespace {
 
 void (*gPELDepthHook)(int) = nullptr;
-void defaultFatal() { EndProgram(1); }
+void defaultFatal() { RequestProgramEnd(1); }
 void (*gFatalHook)() = defaultFatal;
 
 enum class Type {

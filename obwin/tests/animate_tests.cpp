@@ -10,7 +10,9 @@
 #include "present/show/animate.h"
 #include "obwin/frmMain.h"
 #include "core/base/globals.h"
+#include "core/filestate.h"
 #include "obwin/startup.h"
+#include "obwin/wiring.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/tests/qt_test_env.h"
@@ -26,6 +28,7 @@ protected:
         dosfs::setProgramDirectory("");
     }
     frmMain* load() {
+        WireSubsystems();  // the per-file reset hides the animation through the program's wiring
         frmMain* m = LoadMainForm();
         m->resize(640, 480);
         m->show();

@@ -22,6 +22,7 @@
 #include "obwin/frmAbout.h"
 #include "obwin/frmMain.h"
 #include "core/base/globals.h"
+#include "core/filestate.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
 #include "platform/forms/msgbox.h"

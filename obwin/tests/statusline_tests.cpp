@@ -10,6 +10,7 @@
 
 #include "core/base/settings.h"
 #include "obwin/frmMain.h"
+#include "obwin/wiring.h"
 #include "core/frmQuickJump.h"
 #include "core/statusline.h"
 #include "platform/forms/application.h"
@@ -21,6 +22,7 @@ class StatusLine : public FileStoreTest {
 protected:
     void SetUp() override {
         FileStoreTest::SetUp();
+        WireSubsystems();  // the status line of the main window, as the program wires it
         form = MainForm() ? MainForm() : LoadMainForm();
         ASSERT_NE(form, nullptr);
     }

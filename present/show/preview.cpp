@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "core/filestore_links.h"
-#include "obwin/frmMain.h"
 #include "core/base/globals.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/forms/application.h"
@@ -30,17 +29,7 @@ constexpr int kEscapeKey = 27;
 
 frmPreview* gPreviewForm = nullptr;
 
-MainCanvasSide mainSide() {
-    if (previewLinks().mainSide) return previewLinks().mainSide();
-    MainCanvasSide side;
-    if (frmMain* m = MainForm()) {
-        side.canvas = m->canvas;
-        side.window = m;
-        if (m->pctStatusBar[1]) side.rightBarWidth = m->pctStatusBar[1]->width();
-        if (m->pctStatusBar[0]) side.bottomBarHeight = m->pctStatusBar[0]->height();
-    }
-    return side;
-}
+MainCanvasSide mainSide() { return askLink(previewLinks().mainSide, MainCanvasSide{}); }
 
 void setPointers(forms::Canvas* a, forms::Canvas* b, forms::Pointer p) {
     for (forms::Canvas* c : {a, b})

@@ -28,11 +28,12 @@ protected:
         dosfs::setDrive('C', (root / "c").string());
         saved = dosfs::currentHostDirectory();
         ASSERT_TRUE(dosfs::changeDirectory("C:\\SHOWS"));
-        gCoreCalls = CoreCalls{};
+        InstallCoreDoubles();
         gTerminating = false;
         gStuChanged = gScrChanged = gDbfChanged = gDefChanged = false;
     }
     void TearDown() override {
+        serviceLinks() = ServiceLinks{};
         SetDbErrorCodeSource(nullptr);
         dosfs::changeDirectory(saved);
         dosfs::reloadConfiguration();
