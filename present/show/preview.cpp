@@ -121,8 +121,9 @@ frmPreview::frmPreview() {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The bands beside or above and below the scaled display are black, as a monitor's border.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -131,7 +132,7 @@ frmPreview::frmPreview() {
     view_->setFrameShape(QFrame::NoFrame);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setBackgroundBrush(Qt::white);
+    view_->setBackgroundBrush(Qt::black);
     view_->setAlignment(Qt::AlignCenter);
     view_->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
 
