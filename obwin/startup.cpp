@@ -1,5 +1,5 @@
-// The start-up sequence of the main program in its order, the command-line rules, the reset of the
-// per-file state, the fixed tables filled at start-up and the end of the program.
+// The start-up sequence of the main program in its order (the floors wired first), the command-line
+// rules, the canvas coordinate set-up, the end of the program and the end-to-end test hooks.
 #include "obwin/startup.h"
 
 #include <QApplication>
