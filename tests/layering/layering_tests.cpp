@@ -76,8 +76,9 @@ bool IsSource(const fs::path& p) {
 }
 
 // Every break of the rows in the tree at root, one line each: "file:line: #include "...": why".
-std::vector<std::string> LayeringViolations(const fs::path& root) {
+std::vector<std::string> LayeringViolations(const fs::path& tree) {
     static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    const fs::path root = fs::weakly_canonical(tree);  // includes resolve to canonical paths below it
     std::vector<std::string> found;
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
