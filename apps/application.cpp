@@ -5,14 +5,13 @@
 
 #include "common/fileutil.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
-#include "core/menus.h"
 #include "present/show/preview.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 bool gAppOpen = false;
 std::string gAppFile;
@@ -21,6 +20,11 @@ std::string gAppStartFolder;
 std::string gAppStartScreen;
 
 const char* const kApplicationFileHeader = "OB Windows Application File Version 4.0";
+
+ApplicationLinks& applicationLinks() {
+    static ApplicationLinks links;
+    return links;
+}
 
 namespace {
 
@@ -124,6 +128,6 @@ void PreviewApplication() {
     if (gAppOpen) GoToFileFolderScreen(gAppStartFile, gAppStartFolder, gAppStartScreen);
     // A start file that is not there has been reported by the navigation.
     if (!TrimBlanks(gAppStartFile).empty() && !dosfs::FileExists(gFileDir + gAppStartFile + ".STU")) return;
-    EditMenuCommand(9);  // Try It, so that buttons act
+    if (applicationLinks().selectTryIt) applicationLinks().selectTryIt();  // Try It, so that buttons act
     StartPresentation();
 }

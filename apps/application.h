@@ -2,6 +2,7 @@
 // far (Open, Close, Delete, Preview); New, Setup and Master come with the application dialogs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,12 @@ extern std::string gAppStartScreen;
 
 // The first line of every application file.
 extern const char* const kApplicationFileHeader;  // "OB Windows Application File Version 4.0"
+
+// Calls from the Application commands into the program, installed at start-up; an empty one is left out.
+struct ApplicationLinks {
+    std::function<void()> selectTryIt;  // Edit > Try It: the edit mode with its menu check and tool button
+};
+ApplicationLinks& applicationLinks();
 
 // Application > Open (the open dialog when path is empty) and the command-line start with the base
 // name: reads <directory>\<base>.app, takes its start values, makes its directory current and opens

@@ -10,7 +10,7 @@
 
 #include "common/fileutil.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/application.h"
 #include "platform/forms/spinbutton.h"
 

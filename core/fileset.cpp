@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/base/services.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 

@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "apps/application.h"
 #include "common/fileutil.h"
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/base/frmGetName.h"
 #include "core/base/frmMessage.h"
 #include "core/base/services.h"
@@ -17,18 +16,16 @@
 #include "core/fileset.h"
 #include "core/filestore_commit.h"
 #include "core/filestore_internal.h"
+#include "core/filestate.h"
 #include "core/filestore_links.h"
 #include "core/frmFileMissing.h"
-#include "core/menus.h"
 #include "core/navigation.h"
-#include "core/startup.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/msgbox.h"
-#include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 std::string gWorkDir;
 std::string gWorkName;
@@ -45,7 +42,6 @@ bool gExitSaving = false;
 
 FileStoreLinks DefaultFileStoreLinks() {
     FileStoreLinks links;
-    links.closeApplication = [] { CloseApplication(); };
     links.setMainCaption = [](const std::string& caption) { ShowMainCaption(caption); };
     links.rescaleImageFile = [](const std::string& file, int width, int height) {
         return RescaleImageFile(file, width, height);
@@ -107,7 +103,7 @@ bool OpenWorkCopiesForEditing(const std::string& work, const std::string& name, 
     gEditMode = kTryItMode;
     callLink(fileStoreLinks().showToolbox, kTryItMode);
     SetMainCaption(FullPathCaption());
-    SetFileMenus(true);
+    callLink(fileStoreLinks().setFileMenus, true);
     RefreshStatusLine();
     return true;
 }
@@ -231,8 +227,8 @@ void NewFile() {
     gFolderName = FieldText(gDBF.dbGotoFID);
     gEditMode = 2;
     callLink(fileStoreLinks().showToolbox, 2);
-    DisplayScreen();
-    SetFileMenus(true);
+    callLink(fileStoreLinks().displayScreen);
+    callLink(fileStoreLinks().setFileMenus, true);
     RefreshStatusLine();
 }
 
@@ -277,7 +273,7 @@ void OpenPermanentFileSet(const std::string& stuPath) {
 }  // namespace
 
 void OpenFile(const std::string& name) {
-    const bool appWasOpen = gAppOpen;
+    const bool appWasOpen = askLink(fileStoreLinks().applicationOpen, false);
     std::string path;
     if (name.empty()) {
         forms::CommonDialog& dialog = frmTools().Dialog;
@@ -303,7 +299,7 @@ void OpenFile(const std::string& name) {
         }
     }
     OpenPermanentFileSet(path);
-    gAppOpen = appWasOpen;
+    callLink(fileStoreLinks().setApplicationOpen, appWasOpen);
 }
 
 int PrepareTable(const std::string& ext) {
@@ -551,7 +547,7 @@ bool OpenFileSet(const std::string& baseIn, const std::string& file, const std::
     if ((!file.empty() || !folder.empty() || !screen.empty()) && elsewhere)
         GoToFileFolderScreen(file, folder, screen);
     else
-        DisplayScreen();
+        callLink(fileStoreLinks().displayScreen);
     SetBusyPointer(false);
     return true;
 }
@@ -572,12 +568,12 @@ void CloseFile() {
     callLink(fileStoreLinks().hideToolbox);
     forms::DoEvents();
     ResetFileState();
-    DisplayScreen();
+    callLink(fileStoreLinks().displayScreen);
     callLink(fileStoreLinks().copyCanvasToBuffer);
-    SetFileMenus(false);
+    callLink(fileStoreLinks().setFileMenus, false);
     gFolderName.clear();
     RefreshStatusLine();
-    if (gAppOpen) callLink(fileStoreLinks().closeApplication);
+    if (askLink(fileStoreLinks().applicationOpen, false)) callLink(fileStoreLinks().closeApplication);
 }
 
 void ExitProgram() {
@@ -603,7 +599,7 @@ void ExitProgram() {
         gExitSaving = false;
         SetBusyPointer(false);
         if (gEndHandler) gEndHandler();
-        else EndProgram(0);
+        else RequestProgramEnd(0);
         return;
     }
     gExitSaving = false;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 
 // State of the open file that the core globals do not hold.
 extern std::string gWorkDir;   // directory of the work copies, trailing backslash

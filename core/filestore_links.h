@@ -1,11 +1,23 @@
-// Calls from the file store and navigation into subsystems that are linked in by the program: each is
-// installed by its owner at start-up; an empty one does nothing (the subsystem is absent).
+// Calls from the file store, navigation and the status line into the floors above them (the renderer,
+// the editor, the applications, the main window): the program installs each at start-up; an empty one
+// does nothing (the subsystem is absent), and tests install fakes.
 #pragma once
 
 #include <functional>
 #include <string>
 
+struct StatusLineControls;
+
 struct FileStoreLinks {
+    std::function<void()> displayScreen;              // draw the current screen (the renderer)
+    std::function<void(bool enabled)> setFileMenus;   // the menu items that need an open file
+    std::function<void()> hideAnimation;              // the canvas's animation control out of sight
+    // The open-application state: is one open, set it (File > Open keeps an open one open), its file.
+    std::function<bool()> applicationOpen;
+    std::function<void(bool open)> setApplicationOpen;
+    std::function<std::string()> applicationFile;
+    std::function<StatusLineControls*()> statusLine;  // the main window's status line; nullptr: none
+
     std::function<void()> saveDataFieldEdit;      // write back an open in-place data-field edit
     std::function<void()> updateScreenIcons;      // regenerate the marked screen icons before a save
     std::function<void()> resetNextObjectNumber;  // the object-number cache of the objects table
@@ -23,8 +35,8 @@ struct FileStoreLinks {
     std::function<bool(const std::string& caption)> getName;
 };
 
-// The links in force; at first the subsystems present in this program (application close, the main
-// window's caption, the image rescale, the message window and the name prompt).
+// The links in force; at first the core's own (the main window's caption through the status line, the
+// image rescale, the message window and the name prompt).
 FileStoreLinks& fileStoreLinks();
 FileStoreLinks DefaultFileStoreLinks();
 
@@ -32,4 +44,9 @@ FileStoreLinks DefaultFileStoreLinks();
 template <typename F, typename... Args>
 void callLink(const F& link, Args&&... args) {
     if (link) link(std::forward<Args>(args)...);
+}
+// The answer of a link, or the fallback when it is not installed.
+template <typename R, typename... P, typename... Args>
+R askLink(const std::function<R(P...)>& link, R fallback, Args&&... args) {
+    return link ? link(std::forward<Args>(args)...) : fallback;
 }

@@ -9,17 +9,15 @@
 #include "core/filestore.h"
 #include "core/filestore_commit.h"
 #include "core/filestore_internal.h"
+#include "core/filestate.h"
 #include "core/filestore_links.h"
 #include "core/frmDelImageFile.h"
-#include "core/menus.h"
-#include "core/startup.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "platform/process/process.h"
-#include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace {
 
@@ -464,8 +462,8 @@ void DeleteFile() {
     SetMainCaption(gAppTitle);
     callLink(fileStoreLinks().hideToolbox);
     forms::DoEvents();
-    DisplayScreen();
-    SetFileMenus(false);
+    callLink(fileStoreLinks().displayScreen);
+    callLink(fileStoreLinks().setFileMenus, false);
     RefreshStatusLine();
 }
 
@@ -489,5 +487,5 @@ void DosShell() {
     }
     process::waitForExit(id, [] { forms::DoEvents(); });
     ChangeToFileDirectory();
-    DisplayScreen();
+    callLink(fileStoreLinks().displayScreen);
 }

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 
 namespace {
 

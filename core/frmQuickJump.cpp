@@ -13,7 +13,7 @@
 #include "common/fileutil.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"

@@ -14,11 +14,9 @@
 #include "core/filestore_commit.h"
 #include "core/filestore_internal.h"
 #include "core/filestore_links.h"
-#include "core/menus.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
-#include "present/render.h"
 
 namespace {
 
@@ -106,7 +104,7 @@ void GoToFileFolderScreen(const std::string& fileIn, const std::string& folderIn
     }
     gResult = 0;
     if (!gFileOpen || !gDBF.table) {
-        DisplayScreen();
+        callLink(fileStoreLinks().displayScreen);
         RefreshStatusLine();
         return;
     }
@@ -134,7 +132,7 @@ void GoToFileFolderScreen(const std::string& fileIn, const std::string& folderIn
         restoreFolder();
         gScreenNo = oldScreen;
     }
-    DisplayScreen();
+    callLink(fileStoreLinks().displayScreen);
     RefreshStatusLine();
 }
 

@@ -6,15 +6,13 @@
 #include <QLabel>
 #include <QToolButton>
 
-#include "apps/application.h"
 #include "core/fileset.h"
 #include "core/filestore_internal.h"
 #include "core/filestore_links.h"
-#include "core/frmMain.h"
 #include "core/frmQuickJump.h"
 #include "core/navigation.h"
 #include "platform/forms/application.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace {
 
@@ -22,6 +20,11 @@ constexpr int kArrowDelay = 500;
 
 // Numbers on the status line carry one leading blank.
 std::string Number(long n) { return " " + std::to_string(n); }
+
+// The main window's status line, when there is one.
+StatusLineControls* Controls() {
+    return askLink(fileStoreLinks().statusLine, static_cast<StatusLineControls*>(nullptr));
+}
 
 void SetPanel(QLabel* label, const std::string& text) {
     if (label) label->setText(QString::fromStdString(text));
@@ -45,25 +48,27 @@ forms::Timer& ArrowTimer() {
 void ShowFolderPosition(long n) {
     if (!((n > 0 && n <= gFolderCount) || n == gFolderCount)) return;
     gFolderRec = static_cast<std::int32_t>(n);
-    if (frmMain* f = MainForm()) SetPanel(f->pnlStatus[2], "Folder" + Number(n) + " of" + Number(gFolderCount));
+    if (StatusLineControls* f = Controls())
+        SetPanel(f->pnlStatus[2], "Folder" + Number(n) + " of" + Number(gFolderCount));
 }
 
 void ShowScreenNumber(int n) {
     if (!((n > 0 && n <= gScreenCount) || n == gScreenCount)) return;
     gScreenNo = n;
-    if (frmMain* f = MainForm()) SetPanel(f->lblScreen[0], Number(n));
+    if (StatusLineControls* f = Controls()) SetPanel(f->lblScreen[0], Number(n));
 }
 
 void ShowScreenCount(int n) {
-    if (frmMain* f = MainForm()) SetPanel(f->lblScreen[1], Number(n));
+    if (StatusLineControls* f = Controls()) SetPanel(f->lblScreen[1], Number(n));
 }
 
 void ShowFolderCount(long n) {
-    if (frmMain* f = MainForm()) SetPanel(f->pnlStatus[2], "Folder" + Number(gFolderRec) + " of" + Number(n));
+    if (StatusLineControls* f = Controls())
+        SetPanel(f->pnlStatus[2], "Folder" + Number(gFolderRec) + " of" + Number(n));
 }
 
 void ShowFilePanel(const std::string& name) {
-    if (frmMain* f = MainForm()) SetPanel(f->pnlStatus[0], "File:  " + name);
+    if (StatusLineControls* f = Controls()) SetPanel(f->pnlStatus[0], "File:  " + name);
 }
 
 void ShowAppPanel(const std::string& path) {
@@ -71,26 +76,27 @@ void ShowAppPanel(const std::string& path) {
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos) name.resize(dot);
-    if (frmMain* f = MainForm()) SetPanel(f->pnlStatus[1], "App:  " + name);
+    if (StatusLineControls* f = Controls()) SetPanel(f->pnlStatus[1], "App:  " + name);
 }
 
 void ShowAppPanelState(bool open) {
-    frmMain* f = MainForm();
+    StatusLineControls* f = Controls();
     if (!f || !f->pnlStatus[1] || !f->pnlStatus[2]) return;
     f->pnlStatus[1]->setVisible(open);
     f->pnlStatus[2]->move(open ? 255 : 159, f->pnlStatus[2]->y());
 }
 
 void ShowFolderNamePanel(const std::string& name) {
-    if (frmMain* f = MainForm()) SetPanel(f->pnlStatus[3], name);
+    if (StatusLineControls* f = Controls()) SetPanel(f->pnlStatus[3], name);
 }
 
 void ShowMainCaption(const std::string& caption) {
-    if (frmMain* f = MainForm()) f->setWindowTitle(QString::fromStdString(caption));
+    if (StatusLineControls* f = Controls(); f && f->pctStatusBar[0])
+        f->pctStatusBar[0]->window()->setWindowTitle(QString::fromStdString(caption));
 }
 
 void RefreshStatusLine() {
-    frmMain* f = MainForm();
+    StatusLineControls* f = Controls();
     if (!f) return;
     for (QLabel* panel : f->pnlStatus)
         if (panel) panel->setVisible(gFileOpen);
@@ -100,13 +106,13 @@ void RefreshStatusLine() {
     ShowFolderPosition(gFolderRec);
     ShowScreenNumber(gScreenNo);
     ShowFilePanel(gFileName);
-    ShowAppPanel(gAppFile);
-    ShowAppPanelState(gAppOpen);
+    ShowAppPanel(askLink(fileStoreLinks().applicationFile, std::string()));
+    ShowAppPanelState(askLink(fileStoreLinks().applicationOpen, false));
     ShowFolderNamePanel(gFolderName);
 }
 
 void LayoutStatusBar() {
-    frmMain* f = MainForm();
+    StatusLineControls* f = Controls();
     if (!f || !f->cmdArrow[0] || !f->pctStatusBar[0] || !f->pctStatusBar[1]) return;
     const int w = f->cmdArrow[0]->width();
     QFrame* bottom = f->pctStatusBar[0];
@@ -116,7 +122,7 @@ void LayoutStatusBar() {
         if (f->cmdArrow[3]) f->cmdArrow[3]->move(bottomInner - 2 * (w - 1), f->cmdArrow[3]->y());
         if (f->pctSpacer) f->pctSpacer->move(bottomInner - (w - 1), f->pctSpacer->y());
     }
-    QWidget* client = f->canvas ? static_cast<QWidget*>(f->canvas) : static_cast<QWidget*>(f);
+    QWidget* client = right->parentWidget();  // the canvas
     const int innerWidth = client->width(), innerHeight = client->height();
     if (innerWidth > 75) right->move(innerWidth - w, right->y());
     if (innerHeight >= 210) {

@@ -1,6 +1,8 @@
 // Screen backgrounds: the background text of the current folder and screen, a colour or an image
-// (with its pre-converted .b16/.b04 variants) painted into gDrawDC, else the desk colour. A decoded
-// background image is kept for the next screen that shows the same unchanged file.
+// (with its pre-converted .b16/.b04 variants) painted into gDrawDC, else the desk colour; the canvas
+// beyond the display the desk colour. A decoded background image is kept for the next screen that
+// shows the same unchanged file.
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <memory>
@@ -8,12 +10,12 @@
 #include "common/fileutil.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/dc.h"
 #include "present/canvasmetrics.h"
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/base/services.h"
 #include "present/render.h"
 
@@ -120,6 +122,47 @@ std::string backgroundImageFile(const std::string& background) {
     return name + ".b04";
 }
 
+// The colour of a canvas without a background: the desk colour with a file open, else white.
+gdi::ColorRef deskColour() {
+    return gFileOpen ? static_cast<gdi::ColorRef>(gDeskColor) & 0xFFFFFFu : gdi::rgb(255, 255, 255);
+}
+
+// The background of the current screen in the window rectangle of gDrawDC.
+void paintBackground(const gdi::Rect& rect) {
+    const std::string background = CurrentBackground();
+    gdi::ColorRef colour = 0;
+    if (!background.empty() && backgroundColour(background, colour)) {
+        gDrawDC->fillRect(rect, colour);
+        return;
+    }
+    bool drawn = false;
+    if (!background.empty()) {
+        // The image is limited to the rectangle by the clip.
+        const RectRecord saved = gClipRect;
+        const int top = VerticalOrigin();
+        SetDrawClip(std::max(saved.left, rect.left), std::max(saved.top, rect.top + top),
+                    std::min(saved.right, rect.right - 1), std::min(saved.bottom, rect.bottom - 1 + top));
+        drawn = showBackgroundImage(dosfs::hostPath(backgroundImageFile(background)));
+        SetDrawClip(saved.left, saved.top, saved.right, saved.bottom);
+    }
+    if (!drawn) gDrawDC->fillRect(rect, deskColour());
+}
+
+// A canvas larger than the display (the main window on a large monitor) has a part right of and below
+// the display that no screen covers: it shows the desk colour whatever the background drew there, so
+// that nothing of an earlier screen stays beside or below the picture.
+void paintBeyondDisplay(const gdi::Rect& rect) {
+    const gdi::Display& d = gdi::Display::instance();
+    const int top = VerticalOrigin();
+    const gdi::Rect display{0, -top, d.width(), d.height() - top};
+    const gdi::Rect strips[] = {
+        {std::max(rect.left, display.right), rect.top, rect.right, rect.bottom},
+        {rect.left, std::max(rect.top, display.bottom), std::min(rect.right, display.right), rect.bottom},
+    };
+    for (const gdi::Rect& strip : strips)
+        if (!strip.empty()) gDrawDC->fillRect(strip, deskColour());
+}
+
 }  // namespace
 
 std::string CurrentBackground() {
@@ -135,23 +178,7 @@ std::string CurrentBackground() {
 
 void DrawBackground(int x1, int y1, int x2, int y2) {
     if (!gDrawDC) return;
-    const std::string background = CurrentBackground();
     const gdi::Rect rect{x1, y1, x2 + 1, y2 + 1};
-    gdi::ColorRef colour = 0;
-    if (!background.empty() && backgroundColour(background, colour)) {
-        gDrawDC->fillRect(rect, colour);
-        return;
-    }
-    bool drawn = false;
-    if (!background.empty()) {
-        // The image is limited to the rectangle by the clip.
-        const RectRecord saved = gClipRect;
-        const int top = VerticalOrigin();
-        SetDrawClip(std::max(saved.left, x1), std::max(saved.top, y1 + top), std::min(saved.right, x2),
-                    std::min(saved.bottom, y2 + top));
-        drawn = showBackgroundImage(dosfs::hostPath(backgroundImageFile(background)));
-        SetDrawClip(saved.left, saved.top, saved.right, saved.bottom);
-    }
-    if (!drawn)
-        gDrawDC->fillRect(rect, gFileOpen ? static_cast<gdi::ColorRef>(gDeskColor) & 0xFFFFFFu : gdi::rgb(255, 255, 255));
+    paintBackground(rect);
+    paintBeyondDisplay(rect);
 }

@@ -4,7 +4,7 @@
 
 #include "core/base/settings.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 
 namespace {

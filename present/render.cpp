@@ -11,16 +11,16 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore_links.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
 #include "platform/gdi/dc.h"
-#include "core/base/drawservices.h"
+#include "core/drawservices.h"
 #include "core/base/services.h"
 #include "present/objectdraw.h"
 #include "present/objectload.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/displayeffects.h"
 #include "present/transitions/transition.h"
 
@@ -139,14 +139,17 @@ public:
     gdi::DC* windowDC() override { return gWindowDC; }
 };
 
-// The display effects run on the tools form's timer, through this renderer.
+// The display effects run on the tools form's tmrDisplayEffect, through this renderer.
 void wireDisplayEffects() {
     static bool wired = false;
     if (wired) return;
     wired = true;
     static RenderEffectHost host;
     SetDisplayEffectHost(&host);
-    frmTools();  // the tools form drives the queue with its tmrDisplayEffect
+    forms::Timer& timer = frmTools().tmrDisplayEffect;
+    static ControlDisplayEffectTimer<forms::Timer> effectTimer(timer);
+    SetDisplayEffectTimer(&effectTimer);
+    timer.onTimer = [] { DisplayEffectTimerEvent(); };
 }
 
 // The first Video button of the list set to run by itself; later ones are not run.

@@ -20,7 +20,7 @@ struct ScreenObject {
 };
 
 // The objects on the screen now, in drawing order. List indices in the interface are 1-based
-// (gScreenObjects[i - 1]); gScreenObjectCount (core/globals.h) follows the vector's size.
+// (gScreenObjects[i - 1]); gScreenObjectCount (core/base/globals.h) follows the vector's size.
 extern std::vector<ScreenObject> gScreenObjects;
 extern int gHitObjectIndex;  // the current entry, 0 = none
 // The transition of the next DisplayScreen (set by the Goto action, reset after drawing).

@@ -2,7 +2,8 @@
 # End-to-end presentation of the bundled demo by the real obwin under an X server: Application > Preview
 # (from the menu bar, by its keys) shows screen 1 in the presentation window; a click on the "Next
 # Screen" Goto button moves to screen 2 with its left-to-right wipe; the X screen shows the composed
-# bitmap, pixel for pixel once scaled back to the display; Escape returns to the editor on screen 2.
+# bitmap, pixel for pixel once scaled back to the display, with black bands around it; Escape returns
+# to the editor on screen 2.
 # Each step is read from obwin's CORVANE_TEST_STATE file, rewritten on SIGUSR1, with the composed
 # bitmap saved beside it.
 # Usage: e2e_present.sh <path of obwin> <demo folder>
@@ -96,6 +97,14 @@ await 5 'presentation=1' 'previewing=1' 'canvas=presentation' 'screen=1' 'action
   'windowisbuffer=1'
 sweeps_before="$(value sweeps)"
 shows_composed "screen 1"
+# The bands that the scaled display leaves on the screen (above it, or left of it) are black.
+read -r bx by bw bh <<<"$(value area)"
+for band in "$((bx + bw))x${by}+0+0" "${bx}x$((by + bh))+0+0"; do
+  case "$band" in 0x* | *x0+*) continue ;; esac
+  import -window root -crop "$band" +repage "$tmp/band.png" 2>/dev/null
+  [ "$(convert "$tmp/band.png" -format '%[fx:maxima]' info: 2>/dev/null)" = "0" ] ||
+    fail "the band $band around the picture is not black"
+done
 
 # 2. A click on "Next Screen" (display pixels 30,400 - 169,433): screen 2 after one full-width wipe.
 read -r ax ay _ _ <<<"$(value area)"

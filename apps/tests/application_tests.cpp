@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "apps/application.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/msgbox.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/fileutil.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/msgbox.h"
 
 frmGetName::frmGetName(QWidget* parent) : QDialog(parent) {

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
 

@@ -3,7 +3,7 @@
 #include "core/base/serialdevices.h"
 
 #include "common/fileutil.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/xbase/kit.h"

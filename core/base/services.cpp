@@ -3,10 +3,10 @@
 // and the decoding of device command strings.
 #include "core/base/services.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
-#include "core/filestore.h"
-#include "core/startup.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/timer.h"
@@ -41,6 +41,17 @@ long leadingNumber(const std::string& text, int base) {
 
 }  // namespace
 
+ServiceLinks& serviceLinks() {
+    static ServiceLinks links;
+    return links;
+}
+
+void RequestProgramEnd(int exitCode) {
+    if (serviceLinks().endProgram) serviceLinks().endProgram(exitCode);
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
 DbErrorCodeSource SetDbErrorCodeSource(DbErrorCodeSource source) {
     if (!source) source = [] { return code4errorcode(gDbHandle); };
     return std::exchange(errorCodeSource(), std::move(source));
@@ -57,19 +68,22 @@ void CheckDbError(int result) {
     if (answer == forms::IDYES) {
         // The guard is set first, so that database errors during the emergency save do not ask again.
         gTerminating = true;
-        if (!SaveFile()) {
+        const ServiceLinks& links = serviceLinks();
+        if (!links.saveFile || !links.saveFile()) {
             // The work copies hold the only copy of the changes: keep them and end without ExitProgram,
             // which would delete them.
+            const std::string workDir = links.workDirectory ? links.workDirectory() : std::string();
             forms::MsgBox("The File '" + gFileName + "' Could not be Saved.  Its Work Copies are Kept in " +
-                              gWorkDir,
+                              workDir,
                           forms::MB_OK | forms::MB_ICONSTOP);
-            EndProgram(1);
+            RequestProgramEnd(1);
         }
-        ExitProgram();
+        if (links.exitProgram) links.exitProgram();
     } else if (answer == forms::IDNO) {
-        ClearChangeFlags();
+        const ServiceLinks& links = serviceLinks();
+        if (links.clearChangeFlags) links.clearChangeFlags();
         gTerminating = true;
-        ExitProgram();
+        if (links.exitProgram) links.exitProgram();
     }
 }
 

@@ -10,7 +10,7 @@
 #include "common/delay.h"
 #include "common/errorlog.h"
 #include "common/fileutil.h"
-#include "core/globals.h"  // gTerminating, gResult, gNameInput, gCancelled, gProgramDir, gFileDir
+#include "core/base/globals.h"  // gTerminating, gResult, gNameInput, gCancelled, gProgramDir, gFileDir
 
 namespace forms {
 class Timer;
@@ -25,6 +25,20 @@ void CheckDbError(int result);
 // kit for the error code of gDbHandle; tests install their own.
 using DbErrorCodeSource = std::function<int()>;
 DbErrorCodeSource SetDbErrorCodeSource(DbErrorCodeSource source);
+
+// Calls from the services into the file store and the program above them, installed by the program at
+// start-up (tests install fakes). An empty one is left out.
+struct ServiceLinks {
+    std::function<bool()> saveFile;                // File > Save; true when the save completed
+    std::function<void()> exitProgram;             // the one exit routine
+    std::function<void()> clearChangeFlags;        // the open file's changes are dropped
+    std::function<std::string()> workDirectory;    // where the work copies of the open file are
+    std::function<void(int exitCode)> endProgram;  // ends the program at once
+};
+ServiceLinks& serviceLinks();
+// Ends the program through serviceLinks().endProgram; when that is not installed or returns, the
+// process ends here with the exit code.
+[[noreturn]] void RequestProgramEnd(int exitCode);
 
 // Sends a media command string (256-character reply buffer); an error gives the error's text instead of
 // the reply. The answer is trimmed.

@@ -8,8 +8,7 @@
 
 #include "common/fileutil.h"
 #include "core/base/services.h"
-#include "core/globals.h"
-#include "core/startup.h"
+#include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/profile/profile.h"
@@ -38,7 +37,7 @@ int gPELDepthSetting = 0;
 namespace {
 
 void (*gPELDepthHook)(int) = nullptr;
-void defaultFatal() { EndProgram(1); }
+void defaultFatal() { RequestProgramEnd(1); }
 void (*gFatalHook)() = defaultFatal;
 
 enum class Type {

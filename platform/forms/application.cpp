@@ -116,7 +116,9 @@ long long tickCount() {
 }
 
 void setTaskTitle(const std::string& title) {
-    if (haveApplication()) QGuiApplication::setApplicationDisplayName(QString::fromStdString(title));
+    // The application's name, which the window system's class of every window carries (task bars
+    // group and name windows by it). Not the display name: Qt appends that to every window's caption.
+    if (haveApplication()) QCoreApplication::setApplicationName(QString::fromStdString(title));
 }
 
 }  // namespace forms

@@ -43,7 +43,8 @@ Pointer formPointer(const QWidget* w);
 // Milliseconds of a monotonic clock (the system's tick count), for timing events against each other.
 long long tickCount();
 
-// The program's title as the desktop shows it in task lists.
+// The program's title as the desktop shows it in task lists: the class name of the program's windows
+// (set before the first window is shown). Window captions stay as the program sets them.
 void setTaskTitle(const std::string& title);
 
 }  // namespace forms

@@ -8,7 +8,7 @@
 #include "core/base/services.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
@@ -18,7 +18,7 @@
 #include "present/objectdraw.h"
 #include "present/objectload.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 int gActionState = kActionIdle;
 std::string gLinkButton;

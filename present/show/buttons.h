@@ -21,7 +21,7 @@ extern int gActionState;
 extern std::string gLinkButton;
 extern std::int32_t gLinkDelay;
 extern std::int64_t gLinkRemaining;
-// The Goto button whose time-out is armed (gTimeOutValue, gTimeOutRemaining: core/globals.h).
+// The Goto button whose time-out is armed (gTimeOutValue, gTimeOutRemaining: core/base/globals.h).
 extern std::string gTimeOutButton;
 
 // The position a bookmarking Goto button recorded; empty folder = no bookmark. Kept for the program run.

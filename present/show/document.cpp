@@ -10,7 +10,7 @@
 
 #include "common/fileutil.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/msgbox.h"

@@ -10,7 +10,7 @@
 
 #include "common/fileutil.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 
 namespace {
 

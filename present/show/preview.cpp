@@ -15,8 +15,7 @@
 #include <algorithm>
 
 #include "core/filestore_links.h"
-#include "core/frmMain.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/forms/application.h"
 #include "platform/gdi/dc.h"
@@ -30,17 +29,7 @@ constexpr int kEscapeKey = 27;
 
 frmPreview* gPreviewForm = nullptr;
 
-MainCanvasSide mainSide() {
-    if (previewLinks().mainSide) return previewLinks().mainSide();
-    MainCanvasSide side;
-    if (frmMain* m = MainForm()) {
-        side.canvas = m->canvas;
-        side.window = m;
-        if (m->pctStatusBar[1]) side.rightBarWidth = m->pctStatusBar[1]->width();
-        if (m->pctStatusBar[0]) side.bottomBarHeight = m->pctStatusBar[0]->height();
-    }
-    return side;
-}
+MainCanvasSide mainSide() { return askLink(previewLinks().mainSide, MainCanvasSide{}); }
 
 void setPointers(forms::Canvas* a, forms::Canvas* b, forms::Pointer p) {
     for (forms::Canvas* c : {a, b})
@@ -132,8 +121,9 @@ frmPreview::frmPreview() {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The bands beside or above and below the scaled display are black, as a monitor's border.
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
 
@@ -142,7 +132,7 @@ frmPreview::frmPreview() {
     view_->setFrameShape(QFrame::NoFrame);
     view_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view_->setBackgroundBrush(Qt::white);
+    view_->setBackgroundBrush(Qt::black);
     view_->setAlignment(Qt::AlignCenter);
     view_->setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/canvascontrols.h"
+#include "present/show/canvascontrols.h"
 #include "platform/forms/canvas.h"
 
 class QFrame;
@@ -88,7 +88,7 @@ struct PreviewLinks {
     std::function<void(forms::Canvas* from, forms::Canvas* to)> copyToolboxState;
     std::function<void()> refreshDataFieldEditor;  // the in-place editor over to the new canvas
     std::function<void()> showCurrentToolbox;      // the current toolbox on the new canvas
-    // The main window; empty: the program's frmMain.
+    // The main window (the program's frmMain); empty: there is none.
     std::function<MainCanvasSide()> mainSide;
 };
 PreviewLinks& previewLinks();

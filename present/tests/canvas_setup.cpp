@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/surface.h"

@@ -1,6 +1,6 @@
 // Transition on the canvas: from its persistent bitmap to its window, the two device contexts of
 // the core's canvas globals. Kept apart so that code using only the inner routines needs no core.
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "present/transitions/transition.h"
 
 void Transition(int effect, int speed, int x1, int y1, int x2, int y2) {

@@ -1,4 +1,5 @@
-// What the stand-ins of core_doubles.cpp record, and how a test sets their outcome.
+// Fakes of the file store's and the program's routines that the core-base services call through
+// serviceLinks(): each call is recorded, and a test chooses the outcome of the save.
 #pragma once
 
 #include <string>
@@ -10,7 +11,10 @@ struct CoreCalls {
 };
 extern CoreCalls gCoreCalls;
 
-// Thrown by the stand-in of EndProgram, which never returns.
+// Thrown by the fake program end, which never returns.
 struct ProgramEnded {
     int code;
 };
+
+// Installs the fakes into serviceLinks(), with an empty log.
+void InstallCoreDoubles();

@@ -18,7 +18,7 @@
 #include "core/base/frmGetName.h"
 #include "core/base/frmMessage.h"
 #include "testsupport/scripted_prompter.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/base/services.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"

@@ -10,7 +10,7 @@
 #include "core/base/serialdevices.h"
 #include "core/base/serialtable.h"
 #include "testsupport/scripted_prompter.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/xbase/kit.h"
 

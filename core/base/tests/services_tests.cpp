@@ -9,7 +9,7 @@
 #include "core/base/services.h"
 #include "core/base/tests/core_doubles.h"
 #include "testsupport/scripted_prompter.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/process/mci.h"
 
@@ -28,11 +28,12 @@ protected:
         dosfs::setDrive('C', (root / "c").string());
         saved = dosfs::currentHostDirectory();
         ASSERT_TRUE(dosfs::changeDirectory("C:\\SHOWS"));
-        gCoreCalls = CoreCalls{};
+        InstallCoreDoubles();
         gTerminating = false;
         gStuChanged = gScrChanged = gDbfChanged = gDefChanged = false;
     }
     void TearDown() override {
+        serviceLinks() = ServiceLinks{};
         SetDbErrorCodeSource(nullptr);
         dosfs::changeDirectory(saved);
         dosfs::reloadConfiguration();

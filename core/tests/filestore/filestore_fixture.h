@@ -16,7 +16,7 @@
 #include "core/frmDelImageFile.h"
 #include "core/frmFileMissing.h"
 #include "core/base/settings.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "core/filestore_links.h"
 #include "platform/dosfs/dosfs.h"

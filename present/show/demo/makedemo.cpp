@@ -1,6 +1,7 @@
 // The bundled demo: writes a small application of our own into a folder with the file store's own
 // code: two files (DEMO with two folders and three screens, TOUR with one), background and image-field
-// pictures, text, boxes, a circle, data fields, and Goto buttons with transitions, time-outs and a link.
+// pictures, text, boxes, a circle, data fields, an object that appears by itself, and Goto buttons with
+// transitions, time-outs and a bookmark; each screen says in a few lines what it shows and how to go on.
 // Usage: corvane_makedemo <output folder>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
@@ -202,6 +203,18 @@ DemoObject text(const std::string& words, int x, int y, int screen, int size, st
     return o;
 }
 
+// Lines that tell a newcomer what the screen shows and how to go on, one below the other from y
+// (each at most the 50 characters of a text object's text).
+void addGuide(const std::vector<std::string>& lines, int x, int y, int screen) {
+    for (const std::string& line : lines) {
+        DemoObject o = text(line, x, y, screen, 10, rgb(230, 230, 230));
+        o.x2 = 600;  // room for the whole line in its bold face
+        o.shadow = 1;
+        addObject(o);
+        y += 20;
+    }
+}
+
 bool makeDemoFile(DemoPrompter& prompter, const std::string& out) {
     NewFile();
     if (!gFileOpen) return false;
@@ -256,6 +269,11 @@ bool makeDemoFile(DemoPrompter& prompter, const std::string& out) {
     addObject(gotoButton("Auto", 480, 400, 1, "", "", "2", 23, 1, 20000));
     addObject(text("Welcome to the demo", 40, 80, 1, 12, rgb(255, 255, 0), 1));
     addObject(text("The second folder", 40, 80, 1, 12, rgb(0, 255, 255), 2));
+    addGuide({"Click a button below to move on. The arrows",
+              "of the status line step through screens and",
+              "folders. Application > Preview shows the demo",
+              "full screen; Escape brings you back here."},
+             40, 318, 1);
 
     // Screen 2: a box that appears after a second, a curtain back, and a bookmarking Goto.
     addObject(text("Screen two", 40, 30, 2, 24, rgb(255, 255, 255)));
@@ -270,16 +288,21 @@ bool makeDemoFile(DemoPrompter& prompter, const std::string& out) {
     addObject(gotoButton("Back", 40, 400, 2, "", "", "<PREVIOUS>", 14, 2));
     DemoObject mark = gotoButton("Last Screen", 200, 400, 2, "", "", "3", 3, 1);
     mark.options = "1";
-    mark.link = "Hello";
     addObject(mark);
+    addGuide({"Presented, the red box appears after a second.",
+              "Last Screen remembers this screen on its way",
+              "to screen three."},
+             40, 318, 2);
 
     // Screen 3: back to the bookmark, and a time-out that returns to the start.
     addObject(text("Screen three", 40, 30, 3, 24, rgb(255, 255, 255)));
     addObject(gotoButton("Return", 40, 400, 3, "", "", "", 10, 2));
     addObject(gotoButton("Start", 200, 400, 3, "", "<FIRST>", "1", 16, 1, 15000));
-    DemoObject hello{70, "Hello", 360, 400, 499, 433, 3};
-    hello.attr = 1;
-    addObject(hello);
+    addGuide({"Return goes back to the screen that Last",
+              "Screen remembered. Start goes to the first",
+              "folder; presented, this screen moves on to it",
+              "by itself after 15 seconds."},
+             40, 100, 3);
 
     if (!save(prompter, out + "/DEMO.STU")) return false;
     setFolderText(1, "F3", "Welcome");
@@ -305,6 +328,10 @@ bool makeTourFile(DemoPrompter& prompter, const std::string& out) {
     box.bevel = 0;
     addObject(box);
     addObject(gotoButton("Home", 40, 400, 1, "DEMO", "WELCOME", "1", 19, 1, 12000));
+    addGuide({"A second file beside the first. Home goes",
+              "back to the demo; presented, this screen",
+              "does so by itself after 12 seconds."},
+             120, 140, 1);
     return save(prompter, out + "/TOUR.STU");
 }
 

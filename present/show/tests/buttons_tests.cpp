@@ -5,13 +5,13 @@
 
 #include "common/fileutil.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "present/objectload.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/transition.h"
 #include "show_fixture.h"
 

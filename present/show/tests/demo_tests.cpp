@@ -1,7 +1,7 @@
 // The bundled demo presented in the presentation window, in one process on the offscreen platform:
 // the start screen composed from the demo's tables and pictures, a press on a Goto button moving to
 // the next screen with that button's transition, the picture shown equal to the composed bitmap, and
-// Escape back to the main canvas in edit view.
+// Escape back to the main canvas in edit view; and every button of the demo runs without a message.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,17 +14,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/base/services.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/navigation.h"
+#include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/msgbox.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/show/preview.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/transition.h"
 #include "show_fixture.h"
 #include "testsupport/scoped_env.h"
@@ -133,6 +135,45 @@ TEST_F(DemoTest, PresentsMovesOnAGotoPressAndReturnsOnEscape) {
     EXPECT_EQ(gScreenNo, 2);
     EXPECT_FALSE(frmTools().tmrDisplayEffect.running());
     EXPECT_TRUE(answers.prompts.empty()) << answers.prompts.front();
+}
+
+// Every button of the demo, on every screen of both files, runs an action of this program: a
+// newcomer's tour ends in no message about a feature that is not there.
+TEST_F(DemoTest, EveryButtonOfTheTourRunsWithoutAMessage) {
+    ASSERT_TRUE(gFileOpen) << (answers.prompts.empty() ? "" : answers.prompts.front());
+    struct Stop {
+        std::string file, folder;
+        int screen;
+    };
+    std::vector<Stop> stops;
+    for (const std::string file : {"DEMO", "TOUR"}) {
+        GoToFileFolderScreen(file, "<FIRST>", "1");
+        ASSERT_EQ(gFileName, file);
+        for (int rc = d4top(gDBF.table); rc == r4success && !d4eof(gDBF.table); rc = d4skip(gDBF.table, 1))
+            for (int screen = 1; screen <= gScreenCount; ++screen)
+                stops.push_back({file, TrimBlanks(FieldText(gDBF.dbGotoFID)), screen});
+    }
+    ASSERT_EQ(stops.size(), 7u) << "DEMO: two folders of three screens; TOUR: one screen";
+    int buttons = 0;
+    for (const Stop& stop : stops) {
+        GoToFileFolderScreen(stop.file, stop.folder, std::to_string(stop.screen));
+        std::vector<ScreenObject> shown = gScreenObjects;
+        for (const ScreenObject& e : shown) {
+            if (!IsButtonKind(e.kind)) continue;
+            const std::string name = TrimBlanks(e.name);
+            SCOPED_TRACE(stop.file + " " + stop.folder + " " + std::to_string(stop.screen) + ": " + name);
+            ++buttons;
+            GoToFileFolderScreen(stop.file, stop.folder, std::to_string(stop.screen));
+            ASSERT_TRUE(FindButtonOnScreen(name));
+            const ButtonDispatch* dispatch = DispatchOfKind(e.kind);
+            ASSERT_NE(dispatch, nullptr);
+            EXPECT_TRUE(dispatch->available()) << dispatch->action;
+            ExecuteButton();
+            EXPECT_TRUE(answers.prompts.empty()) << answers.prompts.front();
+            answers.prompts.clear();
+        }
+    }
+    EXPECT_GT(buttons, 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <fstream>
 
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/forms/msgbox.h"
 #include "present/show/document.h"
 #include "present/show/keypad.h"

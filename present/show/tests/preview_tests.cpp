@@ -10,12 +10,12 @@
 #include <QMouseEvent>
 #include <QScreen>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/show/preview.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "show_fixture.h"
 
 namespace {
@@ -74,11 +74,14 @@ TEST_F(PreviewTest, FillsTheMonitorWithTheDisplayScaledAndCentred) {
         const QPoint inside = c.area.center();
         EXPECT_EQ(shot.pixelColor(inside), QColor(255, 0, 0));
         EXPECT_EQ(shot.pixelColor(c.area.left() + 2, c.area.top() + 2), QColor(255, 0, 0));
+        // The bands around the display are black.
         if (c.area.left() > 0) {
-            EXPECT_EQ(shot.pixelColor(c.area.left() - 2, inside.y()), QColor(Qt::white));
+            EXPECT_EQ(shot.pixelColor(c.area.left() - 2, inside.y()), QColor(Qt::black));
+            EXPECT_EQ(shot.pixelColor(c.w - 1, c.h - 1), QColor(Qt::black));
         }
         if (c.area.top() > 0) {
-            EXPECT_EQ(shot.pixelColor(inside.x(), c.area.top() - 2), QColor(Qt::white));
+            EXPECT_EQ(shot.pixelColor(inside.x(), c.area.top() - 2), QColor(Qt::black));
+            EXPECT_EQ(shot.pixelColor(0, 0), QColor(Qt::black));
         }
     }
 }

@@ -6,8 +6,8 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
-#include "core/startup.h"
+#include "core/filestore_links.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/dc.h"
@@ -15,7 +15,7 @@
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/tests/canvas_setup.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace fs = std::filesystem;
 
@@ -87,6 +87,7 @@ void ShowTest::SetUp() {
 
     InitButtonKinds();
     InstallButtonExecution();
+    fileStoreLinks().displayScreen = [] { DisplayScreen(); };  // navigation draws through the renderer
     clock = std::make_unique<FakeTimerClock>();
     buttonActions() = ButtonActions{};
     buttonActions().SoundAction = [this] {
@@ -102,6 +103,7 @@ void ShowTest::TearDown() {
     frmTools().tmrDisplayEffect.setEnabled(false);
     clock.reset();
     buttonActions() = ButtonActions{};
+    fileStoreLinks() = DefaultFileStoreLinks();
     if (gDbHandle) d4initUndo(gDbHandle);
     gDbHandle = 0;
     gSTU = ObjectsTable{};

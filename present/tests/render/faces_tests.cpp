@@ -4,7 +4,7 @@
 #include "core/base/services.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/gdi/dc.h"
 #include "present/objectdraw.h"
 #include "present/objectload.h"

@@ -7,15 +7,14 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
-#include "core/startup.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/canvas.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
 #include "present/tests/canvas_setup.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 namespace fs = std::filesystem;
 

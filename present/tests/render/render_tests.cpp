@@ -4,10 +4,10 @@
 
 #include "core/base/settings.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "platform/gdi/dc.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 #include "present/transitions/transition.h"
 #include "render_fixture.h"
 
@@ -186,6 +186,31 @@ TEST_F(Render, BackgroundImageSitsAtTheScreensTopLeftUnscaled) {
     DisplayScreen();
     EXPECT_EQ(Window(0, 7), Shown(kBlue));
     EXPECT_NE(Window(0, 8), Shown(kBlue));
+}
+
+TEST_F(Render, CanvasBeyondTheDisplayShowsTheDeskColourWhateverTheScreenBefore) {
+    // The main window's canvas starts at screen row 20: its last 20 rows lie below the 480-row display.
+    canvas->setScaleTop(20);
+    canvas->createSurfaces();
+    WriteTga("SKY.TGA", 640, 480, kBlue);
+    OpenFileSet();
+    SetBackground("COLOR 255", 1, 1);
+    SetBackground("SKY.TGA", 1, 2);
+    gScreenCount = 2;
+    const struct {
+        int x, y;
+    } beyond[] = {{0, 460}, {320, 470}, {639, 479}};
+    DisplayScreen();
+    EXPECT_EQ(Window(639, 459), Shown(kRed));
+    for (const auto& p : beyond) EXPECT_EQ(Window(p.x, p.y), Shown(kGreen)) << p.x << "," << p.y;
+    // The next screen's picture covers the display only; nothing of the red screen stays around it.
+    gScreenNo = 2;
+    DisplayScreen();
+    EXPECT_EQ(Window(639, 459), Shown(kBlue));
+    for (const auto& p : beyond) {
+        EXPECT_EQ(Window(p.x, p.y), Shown(kGreen)) << p.x << "," << p.y;
+        EXPECT_EQ(Buffer(p.x, p.y), Shown(kGreen)) << p.x << "," << p.y;
+    }
 }
 
 TEST_F(Render, BlankBackgroundTakesTheDeskImage) {

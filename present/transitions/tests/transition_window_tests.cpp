@@ -1,7 +1,7 @@
 // Transition on the canvas's two device contexts as the core's globals name them.
 #include <gtest/gtest.h>
 
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "present/transitions/transition.h"
 #include "surfaces.h"
 

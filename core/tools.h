@@ -1,0 +1,27 @@
+// The tools form frmTools: never shown; it carries the timers that every subsystem shares and the
+// common dialog control. The timers' handlers are installed by the code that owns each wait (the
+// renderer wires the display-effect timer to the display-effect queue).
+#pragma once
+
+#include "platform/forms/commondialog.h"
+#include "platform/forms/timer.h"
+
+class frmToolsForm {
+public:
+    frmToolsForm();
+    ~frmToolsForm();
+    frmToolsForm(const frmToolsForm&) = delete;
+    frmToolsForm& operator=(const frmToolsForm&) = delete;
+    forms::Timer tmrMisc;           // general one-second tick
+    forms::Timer tmrArrowClick;     // deferred status-line move, 500 ms
+    forms::Timer tmrLink;           // link-button delay
+    forms::Timer tmrTimeOut;        // Goto time-out
+    forms::Timer tmrDisplayEffect;  // object appear / disappear
+    forms::CommonDialog Dialog;
+};
+
+// Set by every event of tmrMisc; waiting actions clear and poll it.
+extern bool gMiscTick;
+
+// The one tools form, loaded on first use.
+frmToolsForm& frmTools();
