@@ -322,6 +322,25 @@ void Tag::erase(const std::string& key, std::uint32_t recno) {
         }
 }
 
+bool Tag::matches(const Table& table) const {
+    std::vector<KeyEntry> all;
+    all.reserve(static_cast<size_t>(table.recCount()));
+    std::string key;
+    for (long r = 1; r <= table.recCount(); ++r)
+        if (entryFor(table.recordAt(r), key)) all.push_back({key, static_cast<std::uint32_t>(r)});
+    KeyOrder order{descending};
+    std::sort(all.begin(), all.end(), order);
+    auto it = entries.begin();
+    const KeyEntry* last = nullptr;
+    for (const KeyEntry& e : all) {
+        if (unique && last && last->key == e.key) continue;
+        if (it == entries.end() || it->key != e.key || it->recno != e.recno) return false;
+        last = &e;
+        ++it;
+    }
+    return it == entries.end();
+}
+
 void Tag::rebuild(const Table& table) {
     std::vector<KeyEntry> all;
     all.reserve(static_cast<size_t>(table.recCount()));
