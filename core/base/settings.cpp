@@ -235,6 +235,8 @@ bool writeKey(const Key& k, const std::string& file) {
     case Type::FontStyle:
     case Type::Choice: return true;  // never written by the main program
     }
+    // A text that would break the file's lines is never written; only a failed write counts as a failure.
+    if (text.find_first_of("\r\n") != std::string::npos) return true;
     return profile::WritePrivateProfileString(k.section, k.key, text, file);
 }
 
