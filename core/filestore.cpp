@@ -430,8 +430,10 @@ Index4 OpenOrBuildWorkIndex(Data4 table, const FileSetTable& files, std::vector<
         if (index != 0 && IndexServes(index, tags)) return index;
         const int code = code4errorcode(gDbHandle);
         if (index == 0 && (code == r4locked || IsFileAccessCode(code))) {
-            if (code == r4locked) forms::MsgBox(std::string(files.permanent + 1) + " File Already in Use", forms::MB_ICONEXCLAMATION);
-            else CheckDbError(-1);
+            if (code == r4locked)
+                forms::MsgBox(std::string(files.permanent + 1) + " File Already in Use", forms::MB_ICONEXCLAMATION);
+            else
+                CheckDbError(-1);
             code4errorcode(gDbHandle, 0);
             return 0;
         }

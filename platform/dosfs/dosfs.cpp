@@ -596,7 +596,8 @@ bool syncPath(std::string_view path) {
     const std::string host = resolve(path);
     const int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        setError("Cannot open " + std::string(path) + (host.empty() ? std::string() : ": " + std::string(std::strerror(errno))));
+        const std::string why = host.empty() ? std::string() : ": " + std::string(std::strerror(errno));
+        setError("Cannot open " + std::string(path) + why);
         return false;
     }
     const bool ok = ::fsync(fd) == 0;

@@ -64,7 +64,14 @@ protected:
         ClearChangeFlags();
         CloseFile();
     }
-    std::string Bytes(const std::string& file) const { return dosfs::readFile((dir / "demo" / file).string()).value_or("?"); }
+    std::string Bytes(const std::string& file) const {
+        return dosfs::readFile((dir / "demo" / file).string()).value_or("?");
+    }
+
+    void ExpectBackupsAsTheyWere(const std::map<std::string, std::string>& were) const {
+        for (const char* backup : {".BST", ".BSC", ".BDB", ".BDE"})
+            EXPECT_EQ(Bytes(std::string("DEMO") + backup), were.at(backup)) << backup;
+    }
 
     // Every screen of every folder of the open demo, as drawn.
     std::map<std::string, Picture> Screens() {
@@ -118,12 +125,18 @@ TEST_F(DamagedSet, TablesAreNamedAndIndexesRebuilt) {
         Damage damage;
     };
     const Case tables[] = {
-        {".STU", "cut to 0 bytes", cutTo(0)},        {".STU", "cut inside its records", cutInsideRecords},
-        {".STU", "garbled header", garble(4, 8)},    {".SCR", "cut to 0 bytes", cutTo(0)},
-        {".SCR", "record count past the end", countPastTheEnd}, {".SCR", "garbled header", garble(8, 4)},
-        {".DBF", "cut inside its records", cutInsideRecords},   {".DBF", "garbled header", garble(4, 8)},
-        {".DBF", "record count past the end", countPastTheEnd}, {".DEF", "cut to 0 bytes", cutTo(0)},
-        {".DEF", "cut short", cutInsideRecords},      {".DEF", "garbled header", garble(8, 4)},
+        {".STU", "cut to 0 bytes", cutTo(0)},
+        {".STU", "cut inside its records", cutInsideRecords},
+        {".STU", "garbled header", garble(4, 8)},
+        {".SCR", "cut to 0 bytes", cutTo(0)},
+        {".SCR", "record count past the end", countPastTheEnd},
+        {".SCR", "garbled header", garble(8, 4)},
+        {".DBF", "cut inside its records", cutInsideRecords},
+        {".DBF", "garbled header", garble(4, 8)},
+        {".DBF", "record count past the end", countPastTheEnd},
+        {".DEF", "cut to 0 bytes", cutTo(0)},
+        {".DEF", "cut short", cutInsideRecords},
+        {".DEF", "garbled header", garble(8, 4)},
     };
     for (const Case& c : tables) {
         SCOPED_TRACE(std::string(c.ext) + " " + c.what);
@@ -137,27 +150,36 @@ TEST_F(DamagedSet, TablesAreNamedAndIndexesRebuilt) {
         const std::string named = "Invalid File Format Cannot Open File DEMO" + std::string(c.ext) + ": ";
         EXPECT_EQ(answers.prompts[0].substr(0, named.size()), named) << answers.prompts[0];
         EXPECT_EQ(Bytes("DEMO" + std::string(c.ext)), damaged) << "the damaged table is left as it is";
-        for (const char* backup : {".BST", ".BSC", ".BDB", ".BDE"}) EXPECT_EQ(Bytes(std::string("DEMO") + backup), pristine[backup]) << backup;
-        for (const char* work : {"DEMO.WST", "DEMO.WSC", "DEMO.WDB", "DEMO.WDE"}) EXPECT_FALSE(fs::exists(dir / "demo" / work)) << work;
+        ExpectBackupsAsTheyWere(pristine);
+        for (const char* work : {"DEMO.WST", "DEMO.WSC", "DEMO.WDB", "DEMO.WDE"})
+            EXPECT_FALSE(fs::exists(dir / "demo" / work)) << work;
     }
 
     const Case indexes[] = {
-        {".IST", "cut to 0 bytes", cutTo(0)}, {".IST", "cut in half", cutInHalf},   {".IST", "garbled header", garble(0, 16)},
-        {".ISC", "cut to 0 bytes", cutTo(0)}, {".ISC", "cut in half", cutInHalf},   {".ISC", "garbled tail", garbledTail},
-        {".IDB", "cut to 0 bytes", cutTo(0)}, {".IDB", "garbled tail", garbledTail}, {".IDB", "garbled header", garble(0, 16)},
+        {".IST", "cut to 0 bytes", cutTo(0)},
+        {".IST", "cut in half", cutInHalf},
+        {".IST", "garbled header", garble(0, 16)},
+        {".ISC", "cut to 0 bytes", cutTo(0)},
+        {".ISC", "cut in half", cutInHalf},
+        {".ISC", "garbled tail", garbledTail},
+        {".IDB", "cut to 0 bytes", cutTo(0)},
+        {".IDB", "garbled tail", garbledTail},
+        {".IDB", "garbled header", garble(0, 16)},
     };
     for (const Case& c : indexes) {
         SCOPED_TRACE(std::string(c.ext) + " " + c.what);
         CopyDemo();
-        ASSERT_TRUE(dosfs::writeFile((dir / "demo" / ("DEMO" + std::string(c.ext))).string(), c.damage(pristine[c.ext])));
+        const std::string damaged = c.damage(pristine[c.ext]);
+        ASSERT_TRUE(dosfs::writeFile((dir / "demo" / ("DEMO" + std::string(c.ext))).string(), damaged));
         OpenDemo();
         EXPECT_TRUE(gFileOpen);
         if (!gFileOpen) continue;
         EXPECT_TRUE(answers.prompts.empty()) << answers.prompts.front();
         const std::map<std::string, Picture> shown = Screens();
-        for (const auto& [screen, picture] : intact) EXPECT_TRUE(shown.at(screen) == picture) << screen << " is drawn otherwise";
+        for (const auto& [screen, picture] : intact)
+            EXPECT_TRUE(shown.at(screen) == picture) << screen << " is drawn otherwise";
         EXPECT_EQ(Bytes("DEMO" + std::string(c.ext)), pristine[c.ext]) << "the index is rebuilt from its table";
-        for (const char* backup : {".BST", ".BSC", ".BDB", ".BDE"}) EXPECT_EQ(Bytes(std::string("DEMO") + backup), pristine[backup]) << backup;
+        ExpectBackupsAsTheyWere(pristine);
     }
 }
 
