@@ -181,16 +181,34 @@ bool CreateDefinitionsTable(const std::string& path) { return createAndClose(pat
 FieldNameErrorsOff::FieldNameErrorsOff() : previous_(code4fieldNameError(gDbHandle, 0)) {}
 FieldNameErrorsOff::~FieldNameErrorsOff() { code4fieldNameError(gDbHandle, 1); }
 
+void ReportInvalidTable(const std::string& file, int code) {
+    std::string problem;
+    switch (code) {
+    case e4data: problem = "it is cut short or its header does not agree with its length"; break;
+    case e4recordLen: problem = "its field descriptions do not agree with its record length"; break;
+    case e4fieldType: problem = "it has a field of a type that cannot be read"; break;
+    default: problem = "it is damaged (error " + std::to_string(code) + ")"; break;
+    }
+    const std::string message = "Invalid File Format Cannot Open File " + UpperCase(file) + ": " + problem;
+    forms::MsgBox(message, forms::MB_ICONEXCLAMATION);
+    LogError(message);
+}
+
 int CheckFileFormat() {
     FieldNameErrorsOff quiet;
     const std::string path = gFileDir + gFileName + kObjectsFiles.permanent;
     if (!dosfs::FileExists(path)) return 0;
     const Data4 table = d4open(gDbHandle, HostPath(path));
     if (table <= 0) {
-        const bool locked = code4errorcode(gDbHandle) == r4locked;
+        const int code = code4errorcode(gDbHandle);
+        if (code == r4locked) {
+            forms::MsgBox("STU File Already in Use", forms::MB_ICONEXCLAMATION);
+        } else if (code <= -10 && code >= -120) {
+            CheckDbError(-1);
+        } else {
+            ReportInvalidTable(gFileName + kObjectsFiles.permanent, code);
+        }
         code4errorcode(gDbHandle, 0);
-        forms::MsgBox(locked ? "STU File Already in Use" : "Invalid File Format Cannot Open File",
-                      forms::MB_ICONEXCLAMATION);
         return 0;
     }
     int result = -1;

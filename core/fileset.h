@@ -151,6 +151,9 @@ bool CreateDefinitionsTable(const std::string& path);
 
 // -1 when the permanent objects table of the file being opened has this layout, 0 otherwise.
 int CheckFileFormat();
+// Tells that a table of the set did not open because the kit found it damaged (code: the kit's error code):
+// "Invalid File Format Cannot Open File <file>: <what is wrong>". file is the table's name, e.g. "DEMO.SCR".
+void ReportInvalidTable(const std::string& file, int code);
 // "TMP" + the first counter 0001.. for which neither TMP<nnnn>.DBF nor TMP<nnnn>.DEF exists in dir
 // (the current directory when dir is empty).
 std::string FreeTempName(const std::string& dir = "");

@@ -4,8 +4,10 @@
 #include "core/filestore.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <set>
+#include <tuple>
 
 #include "common/fileutil.h"
 #include "core/drawservices.h"
@@ -33,6 +35,7 @@ std::string gWorkName;
 namespace {
 
 ProgramEndHandler gEndHandler;
+dosfs::FileLock gSetLock;
 // Tables repaired by PrepareTable during this open: their stale indexes are not copied.
 std::set<std::string> gRepairedTables;
 
@@ -96,6 +99,7 @@ bool OpenWorkCopiesForEditing(const std::string& work, const std::string& name, 
     if (!OpenFileSet(work, name, folder, screen)) {
         CloseAllTables();
         DeleteWorkCopies();
+        gSetLock.release();
         gFileOpen = false;
         RefreshStatusLine();
         return false;
@@ -183,6 +187,25 @@ bool WorkCopiesInUse(const std::string& base, bool report) {
     return false;
 }
 
+dosfs::FileLock& OpenSetLock() { return gSetLock; }
+
+std::string FileSetLockPath(const std::string& dir, const std::string& name) {
+    return dir + "." + UpperCase(name) + ".lock";
+}
+
+bool LockFileSet(dosfs::FileLock& lock, const std::string& dir, const std::string& name) {
+    if (lock.take(FileSetLockPath(dir, name)) != dosfs::FileLock::Result::HeldElsewhere) return true;
+    forms::MsgBox("STU File Already in Use", forms::MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool BeginOpeningFileSet() {
+    if (WorkCopiesInUse(gWorkDir + gWorkName)) return false;
+    RecoverInterruptedSave(gFileDir, gFileName);
+    DeleteWorkCopies();
+    return CheckFileFormat() == -1;
+}
+
 // Closes every table of the open set (after a failed open or before the work copies go).
 void CloseAllTables() {
     if (gFolderView) relate4free(gFolderView);
@@ -209,7 +232,13 @@ void NewFile() {
     std::string name;
     for (int n = 1;; ++n) {
         name = "FILE" + std::to_string(n);
-        if (!dosfs::FileExists(gWorkDir + name + ".STU") && !WorkCopiesInUse(gWorkDir + name, false)) break;
+        if (dosfs::FileExists(gWorkDir + name + ".STU")) continue;
+        // A name another program is working on is passed over.
+        dosfs::FileLock candidate;
+        if (candidate.take(FileSetLockPath(gWorkDir, name)) == dosfs::FileLock::Result::HeldElsewhere) continue;
+        if (WorkCopiesInUse(gWorkDir + name, false)) continue;
+        gSetLock = std::move(candidate);
+        break;
     }
     gFileName = gWorkName = name;
     SetMainCaption(gAppTitle + " - " + gFileName);
@@ -217,6 +246,7 @@ void NewFile() {
     if (!OpenFileSet(gWorkDir + gWorkName, "", "", "")) {
         CloseAllTables();
         DeleteWorkCopies();
+        gSetLock.release();
         gFileName.clear();
         SetMainCaption(gAppTitle);
         RefreshStatusLine();
@@ -234,23 +264,26 @@ void NewFile() {
 
 namespace {
 
-// Steps 4 to 11 of an open, once the path of the objects table is known.
-void OpenPermanentFileSet(const std::string& stuPath) {
+// The directory (with its trailing backslash) and base name of the set whose objects table is stuPath.
+std::pair<std::string, std::string> FileSetOf(const std::string& stuPath) {
     std::string full = stuPath, dir, name, ext;
     SplitPath(full, dir, name, ext);
-    gFileDir = WithBackslash(dir);
-    gFileName = name;
+    return {WithBackslash(dir), name};
+}
+
+// Steps 4 to 11 of an open, once the path of the objects table is known. False when the set was not opened.
+bool OpenPermanentFileSetSteps(const std::string& stuPath) {
+    std::tie(gFileDir, gFileName) = FileSetOf(stuPath);
     gWorkDir = gFileDir;
     gWorkName = gFileName;
-    if (WorkCopiesInUse(gWorkDir + gWorkName)) return;
-    RecoverInterruptedSave(gFileDir, gFileName);
-    DeleteWorkCopies();
-    if (CheckFileFormat() != -1) return;
+    if (!gSetLock.covers(FileSetLockPath(gFileDir, gFileName)) && !LockFileSet(gSetLock, gFileDir, gFileName))
+        return false;
+    if (!BeginOpeningFileSet()) return false;
     const std::string base = gFileDir + gFileName;
     if (!CopyOrReport(base + kObjectsFiles.permanent, base + kObjectsFiles.work)) {
         ChangeToFileDirectory();
         RefreshStatusLine();
-        return;
+        return false;
     }
     gFileSaved = true;
     ChangeToFileDirectory();
@@ -260,14 +293,21 @@ void OpenPermanentFileSet(const std::string& stuPath) {
             gFileSaved = false;
             DeleteWorkCopies();
             RefreshStatusLine();
-            return;
+            return false;
         }
     }
     for (const FileSetTable* t : {&kObjectsFiles, &kFoldersFiles, &kScreensFiles}) {
         if (gRepairedTables.count(t->permanent)) continue;  // its index is rebuilt from the repaired table
         CopyIfExists(base + t->index, base + t->workIndex);
     }
-    if (!OpenWorkCopiesForEditing(gWorkDir + gWorkName, "", "", "")) gFileSaved = false;
+    if (OpenWorkCopiesForEditing(gWorkDir + gWorkName, "", "", "")) return true;
+    gFileSaved = false;
+    return false;
+}
+
+void OpenPermanentFileSet(const std::string& stuPath) {
+    // A set that was not opened is let go, whoever took its lock.
+    if (!OpenPermanentFileSetSteps(stuPath) && !gFileOpen) gSetLock.release();
 }
 
 }  // namespace
@@ -286,8 +326,14 @@ void OpenFile(const std::string& name) {
         if (dialog.ShowOpen() != forms::kDialogOk) return;
         path = dialog.fileName;
         CancelPendingArrowMove();
+        // The chosen set is locked before the open file is closed, so that a refusal leaves that file open.
+        // The set open now is let go by Close and locked again by the open.
+        const auto [dir, base] = FileSetOf(path);
+        dosfs::FileLock chosen;
+        if (!gSetLock.covers(FileSetLockPath(dir, base)) && !LockFileSet(chosen, dir, base)) return;
         CloseFile();
         if (gCancelled) return;
+        if (chosen.held()) gSetLock = std::move(chosen);
     } else {
         path = name + ".stu";
         if (path.find('\\') == std::string::npos && path.find('/') == std::string::npos)
@@ -331,8 +377,9 @@ int PrepareTable(const std::string& ext) {
         }
     }
     // The repaired table is written to its permanent name at once; its old index no longer matches it.
+    TakeSaveFailure();
     if (!ReplaceFileAtomically(work, permanent)) {
-        FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+        FileErrorAction(75, "Path/File access error: " + TakeSaveFailure());
         return 0;
     }
     gRepairedTables.insert(t.permanent);
@@ -351,43 +398,50 @@ struct TableOpening {
     const char* lockMessage;
 };
 
-// Steps 1 to 7 of opening one work table; returns the open table or 0, and the index handle.
-Data4 OpenWorkTable(const std::string& base, const TableOpening& how, Index4& index) {
-    index = 0;
-    const std::string path = base + how.files.work;
-    if (!dosfs::FileExists(path) && !how.create(path)) return 0;
-    const Data4 table = d4open(gDbHandle, HostPath(path));
-    const std::string name = how.files.permanent + 1;
-    if (table <= 0) {
-        const int code = code4errorcode(gDbHandle);
-        if (code == r4locked) {
-            code4errorcode(gDbHandle, 0);
-            forms::MsgBox(name + " File Already in Use", forms::MB_ICONEXCLAMATION);
-        } else {
-            CheckDbError(-1);
-            code4errorcode(gDbHandle, 0);
-        }
-        return 0;
-    }
-    if (d4lock_file(table) != 0) {
-        forms::MsgBox(how.lockMessage, forms::MB_ICONEXCLAMATION);
-        d4close(table);
-        return 0;
-    }
-    d4alias_set(table, how.alias);
-    if (how.tags == nullptr) return table;
+bool IsFileAccessCode(int code) { return code <= -10 && code >= -120; }
 
-    const std::string workIndex = gWorkDir + gWorkName + how.files.workIndex;
-    if (dosfs::FileExists(workIndex)) {
-        index = OpenIndexFile(table, workIndex);
-        if (index == 0) CheckDbError(-1);
-        return table;
+// True when an open index holds every tag of tags, with its key expression, and agrees with its table.
+bool IndexServes(Index4 index, const std::vector<TagDef>& tags) {
+    const auto spelled = [](const std::string& expression) {
+        std::string s;
+        for (char c : expression)
+            if (c != ' ') s += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    };
+    for (const TagDef& def : tags) {
+        const Tag4 tag = i4tag(index, def.name);
+        if (tag == 0 || spelled(t4expr(tag)) != spelled(def.expression)) return false;
     }
-    const std::vector<TagDef> tags = how.tags();
+    return i4check(index) == 0;
+}
+
+// Step 7 of opening a table: its work index, opened when it exists and serves the table, else built anew from
+// the table (with the permanent one while the work table still equals it). An index that fails its checks is
+// never used. The index handle, 0 when there is none.
+Index4 OpenOrBuildWorkIndex(Data4 table, const FileSetTable& files, std::vector<TagDef> (*tagDefs)()) {
+    const std::string workIndex = gWorkDir + gWorkName + files.workIndex;
+    const std::vector<TagDef> tags = tagDefs();
+    if (dosfs::FileExists(workIndex)) {
+        const Index4 index = OpenIndexFile(table, workIndex);
+        if (index != 0 && IndexServes(index, tags)) return index;
+        const int code = code4errorcode(gDbHandle);
+        if (index == 0 && (code == r4locked || IsFileAccessCode(code))) {
+            if (code == r4locked)
+                forms::MsgBox(std::string(files.permanent + 1) + " File Already in Use", forms::MB_ICONEXCLAMATION);
+            else
+                CheckDbError(-1);
+            code4errorcode(gDbHandle, 0);
+            return 0;
+        }
+        code4errorcode(gDbHandle, 0);
+        if (index != 0) i4close(index);
+        LogError("Index " + UpperCase(gFileName + files.index) + " does not match its table: rebuilt");
+        dosfs::removeFile(workIndex);
+    }
     // The permanent index is rebuilt too (beside the old one, then renamed into place), but only while the
     // work table still equals the permanent one.
     if (gFileSaved && !FileChanged()) {
-        const std::string permanentIndex = gWorkDir + gWorkName + how.files.index;
+        const std::string permanentIndex = gWorkDir + gWorkName + files.index;
         const std::string staged = permanentIndex + ".new";
         KillIfExists(staged);
         const Index4 rebuilt = CreateIndexFile(table, staged, tags);
@@ -399,8 +453,38 @@ Data4 OpenWorkTable(const std::string& base, const TableOpening& how, Index4& in
             CheckDbError(-1);
         }
     }
-    index = CreateIndexFile(table, workIndex, tags);
+    const Index4 index = CreateIndexFile(table, workIndex, tags);
     if (index == 0) CheckDbError(-1);
+    return index;
+}
+
+// Steps 1 to 7 of opening one work table; returns the open table or 0, and the index handle.
+Data4 OpenWorkTable(const std::string& base, const TableOpening& how, Index4& index) {
+    index = 0;
+    const std::string path = base + how.files.work;
+    if (!dosfs::FileExists(path) && !how.create(path)) return 0;
+    const Data4 table = d4open(gDbHandle, HostPath(path));
+    const std::string name = how.files.permanent + 1;
+    if (table <= 0) {
+        const int code = code4errorcode(gDbHandle);
+        if (code == r4locked) {
+            forms::MsgBox(name + " File Already in Use", forms::MB_ICONEXCLAMATION);
+        } else if (IsFileAccessCode(code)) {
+            CheckDbError(-1);
+        } else {
+            // A damaged table (its work copy is a copy of the permanent one) is named and not opened.
+            ReportInvalidTable(gFileName + how.files.permanent, code);
+        }
+        code4errorcode(gDbHandle, 0);
+        return 0;
+    }
+    if (d4lock_file(table) != 0) {
+        forms::MsgBox(how.lockMessage, forms::MB_ICONEXCLAMATION);
+        d4close(table);
+        return 0;
+    }
+    d4alias_set(table, how.alias);
+    if (how.tags != nullptr) index = OpenOrBuildWorkIndex(table, how.files, how.tags);
     return table;
 }
 
@@ -459,25 +543,7 @@ bool OpenFoldersTable(const std::string& base) {
         f4assign_long(gDBF.dbOwnFID, 1);
         d4flush(gDBF.table);
     }
-    const std::string workIndex = gWorkDir + gWorkName + kFoldersFiles.workIndex;
-    if (dosfs::FileExists(workIndex)) {
-        gDBF.index = OpenIndexFile(gDBF.table, workIndex);
-        if (gDBF.index == 0) CheckDbError(-1);
-    } else {
-        const std::vector<TagDef> tags = FoldersTagDefs();
-        if (gFileSaved && !FileChanged()) {
-            const std::string staged = gWorkDir + gWorkName + kFoldersFiles.index + ".new";
-            KillIfExists(staged);
-            const Index4 rebuilt = CreateIndexFile(gDBF.table, staged, tags);
-            if (rebuilt != 0) {
-                i4close(rebuilt);
-                SyncPath(staged);
-                dosfs::renameFile(staged, gWorkDir + gWorkName + kFoldersFiles.index);
-            }
-        }
-        gDBF.index = CreateIndexFile(gDBF.table, workIndex, tags);
-        if (gDBF.index == 0) CheckDbError(-1);
-    }
+    gDBF.index = OpenOrBuildWorkIndex(gDBF.table, kFoldersFiles, FoldersTagDefs);
     gDBF.tagGotoFID = d4tag(gDBF.table, "GotoFID");
     gDBF.tagOwnFID = d4tag(gDBF.table, "OwnFID");
     d4tag_select(gDBF.table, 0);
@@ -563,6 +629,7 @@ void CloseFile() {
     CloseAllTables();
     gFileOpen = false;
     DeleteWorkCopies();
+    gSetLock.release();
     DropPendingImageActions();
     SetMainCaption(gAppTitle);
     callLink(fileStoreLinks().hideToolbox);
@@ -592,6 +659,7 @@ void ExitProgram() {
             CheckDbError(d4initUndo(gDbHandle));
             gDbHandle = 0;
             DeleteWorkCopies();
+            gSetLock.release();
             gFileOpen = false;
         }
     }

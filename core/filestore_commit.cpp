@@ -3,7 +3,10 @@
 #include "core/filestore_commit.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "core/filestore.h"
 #include "core/filestore_internal.h"
@@ -12,10 +15,7 @@
 namespace {
 
 SaveStepHook gStepHook;
-
-// Every extension a generation may hold.
-constexpr const char* kGenerationExts[] = {".STU", ".IST", ".SCR", ".ISC", ".DBF", ".IDB", ".DEF", ".FIN",
-                                          ".BST", ".BSC", ".BDB", ".BDE"};
+std::string gSaveFailure;
 
 std::string journalPath(const std::string& dir, const std::string& name) { return dir + name + ".commit"; }
 std::string stagingFolder(const std::string& dir, const std::string& name) { return dir + "." + name + ".saving\\"; }
@@ -30,9 +30,55 @@ void removeStagingFolder(const std::string& dir, const std::string& name) {
 
 std::string directoryOf(const std::string& dir) { return dir.empty() ? std::string(".") : dir; }
 
+// Every extension of a set's files: permanent, work, backup and index, and the settings.
+constexpr const char* kSetExts[] = {".STU", ".SCR", ".DBF", ".DEF", ".WST", ".WSC", ".WDB", ".WDE", ".BST", ".BSC",
+                                    ".BDB", ".BDE", ".IST", ".ISC", ".IDB", ".XST", ".XSC", ".XDB", ".FIN"};
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    return true;
+}
+
+// ".~<pid>-<n>": the mark of a file the file layer copies or writes beside its target before renaming it.
+bool IsTemporaryMark(std::string_view rest) {
+    if (rest.size() < 3 || rest.substr(0, 2) != ".~") return false;
+    bool dash = false;
+    for (char c : rest.substr(2)) {
+        if (c == '-' && !dash) dash = true;
+        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return dash;
+}
+
+// True for what an interrupted save or open of the set name leaves beside its files: "<name><ext>.new",
+// "<name><ext>.new.~<pid>-<n>", "<name><ext>.~<pid>-<n>" and "<name>.commit.~<pid>-<n>".
+bool IsLeftOverOfCopy(std::string_view file, const std::string& name) {
+    if (!startsWithNoCase(file, name)) return false;
+    const std::string_view rest = file.substr(name.size());
+    if (startsWithNoCase(rest, ".commit")) return IsTemporaryMark(rest.substr(7));
+    for (const char* ext : kSetExts) {
+        const std::string_view e(ext);
+        if (!startsWithNoCase(rest, e)) continue;
+        const std::string_view after = rest.substr(e.size());
+        if (IsTemporaryMark(after)) return true;
+        if (startsWithNoCase(after, ".new"))
+            return after.size() == 4 || IsTemporaryMark(after.substr(4));
+    }
+    return false;
+}
+
 }  // namespace
 
 void SetSaveStepHook(SaveStepHook hook) { gStepHook = std::move(hook); }
+
+void NoteSaveFailure() {
+    if (gSaveFailure.empty()) gSaveFailure = dosfs::lastError();
+}
+
+std::string TakeSaveFailure() { return std::exchange(gSaveFailure, std::string()); }
 
 void SaveStep(const char* step) {
     if (gStepHook) gStepHook(step);
@@ -42,12 +88,9 @@ bool SyncPath(const std::string& path) { return dosfs::syncPath(path); }
 
 bool ReplaceFileAtomically(const std::string& from, const std::string& to) {
     const std::string staged = to + ".new";
-    if (!dosfs::copyFile(from, staged, true) || !SyncPath(staged)) {
-        dosfs::removeFile(staged);
-        return false;
-    }
-    if (!dosfs::renameFile(staged, to)) {
-        dosfs::removeFile(staged);
+    if (!dosfs::copyFile(from, staged, true) || !SyncPath(staged) || !dosfs::renameFile(staged, to)) {
+        NoteSaveFailure();
+        if (dosfs::exists(staged)) dosfs::removeFile(staged);
         return false;
     }
     return true;
@@ -73,12 +116,17 @@ void SaveGeneration::addStaged(const std::string& ext) {
 
 bool SaveGeneration::stageCopy(const std::string& source, const std::string& ext) {
     addStaged(ext);
-    return dosfs::copyFile(source, stagedPath(ext), true);
+    if (dosfs::copyFile(source, stagedPath(ext), true)) return true;
+    NoteSaveFailure();
+    return false;
 }
 
 bool SaveGeneration::commit() {
     for (const auto& ext : exts_) {
-        if (!dosfs::FileExists(stagedPath(ext)) || !SyncPath(stagedPath(ext))) return false;
+        if (!SyncPath(stagedPath(ext))) {
+            NoteSaveFailure();
+            return false;
+        }
     }
     SyncPath(stagingDirectory());
     SyncPath(directoryOf(dir_));
@@ -87,7 +135,8 @@ bool SaveGeneration::commit() {
     for (const auto& ext : exts_) journal << ext << '\n';
     const std::string jpath = journalPath(dir_, name_);
     if (!dosfs::writeFile(jpath, journal.str()) || !SyncPath(jpath)) {
-        dosfs::removeFile(jpath);
+        NoteSaveFailure();
+        if (dosfs::exists(jpath)) dosfs::removeFile(jpath);
         return false;
     }
     SyncPath(directoryOf(dir_));
@@ -121,5 +170,6 @@ void RecoverInterruptedSave(const std::string& dir, const std::string& name) {
         dosfs::removeFile(jpath);
     }
     removeStagingFolder(dir, name);
-    for (const char* ext : kGenerationExts) { const std::string left = dir + name + ext + ".new"; if (dosfs::FileExists(left)) dosfs::removeFile(left); };
+    for (const auto& entry : dosfs::listDirectory(directoryOf(dir)))
+        if (!entry.isDirectory && IsLeftOverOfCopy(entry.name, name)) dosfs::removeFile(dir + entry.name);
 }

@@ -34,8 +34,15 @@ private:
 };
 
 // Completes a committed save whose renames were interrupted, and removes the staged files of one that was
-// not committed. Called before a file set is opened.
+// not committed and the temporary files an interrupted copy left beside the set's files. Called, with the set's
+// lock held, before a file set is opened or saved.
 void RecoverInterruptedSave(const std::string& dir, const std::string& name);
+
+// The first failure of the save under way, in the file layer's words with the system's reason ("Cannot copy
+// ... to ...: No space left on device"). NoteSaveFailure keeps dosfs::lastError() unless a failure is noted
+// already; TakeSaveFailure returns the noted text and forgets it.
+void NoteSaveFailure();
+std::string TakeSaveFailure();
 
 // Copies from to to through a staged file beside the target and a rename, so the target is whole or old.
 bool ReplaceFileAtomically(const std::string& from, const std::string& to);

@@ -56,15 +56,29 @@ SavedPosition RememberPosition() { return {gFileName, gFolderName, std::to_strin
 // program never writes are kept, then the settings are written into the staged copy.
 bool StageSettings(SaveGeneration& generation, const std::string& oldFin) {
     const std::string staged = generation.stagedPath(".FIN");
-    dosfs::removeFile(staged);
-    if (dosfs::FileExists(oldFin) && !dosfs::copyFile(oldFin, staged, true)) return false;
-    // SaveSettings writes gFileDir + gFileName + ".fin": here, the staged file.
+    if (dosfs::exists(staged)) dosfs::removeFile(staged);
+    if (dosfs::FileExists(oldFin) && !dosfs::copyFile(oldFin, staged, true)) {
+        NoteSaveFailure();
+        return false;
+    }
+    // SaveSettings (the file's settings, then the counters) writes gFileDir + gFileName + ".fin": here, the
+    // staged file.
     const std::string keepDir = gFileDir;
     gFileDir = generation.stagingDirectory();
-    SaveSettings();
+    const bool written = WriteFileSettings();
+    if (!written) NoteSaveFailure();
     gFileDir = keepDir;
+    if (!written) return false;
+    WriteFileCounters();
     generation.addStaged(".FIN");
     return dosfs::FileExists(staged);
+}
+
+// Shows why a save failed: the first failure noted on the way, with the system's reason.
+void ReportSaveFailure() {
+    std::string why = TakeSaveFailure();
+    if (why.empty()) why = dosfs::lastError();
+    FileErrorAction(75, "Path/File access error: " + why);
 }
 
 bool IsFileAccessError(int code) { return code <= -10 && code >= -120; }
@@ -237,7 +251,7 @@ bool Restructure() {
     if (!ReplaceFileAtomically(temp + ".DBF", workBase + kFoldersFiles.work) ||
         !ReplaceFileAtomically(temp + ".DEF", workBase + kDefinitionsFiles.work)) {
         dropTemps();
-        FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+        ReportSaveFailure();
         return false;
     }
     dropTemps();
@@ -291,10 +305,12 @@ bool SaveFile() {
     callLink(fileStoreLinks().updateScreenIcons);
     SetBusyPointer(true);
     CloseAllTables();
+    SaveStep("closed");
 
+    TakeSaveFailure();
     RecoverInterruptedSave(gFileDir, gFileName);
     if (!BackupFileSet()) {
-        FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+        ReportSaveFailure();
         ReopenAfterFailedSave(where);
         return false;
     }
@@ -317,7 +333,7 @@ bool SaveFile() {
     if (ok && gDefChanged) ok = generation.stageCopy(work + kDefinitionsFiles.work, kDefinitionsFiles.permanent);
     if (ok) ok = generation.commit();
     if (!ok) {
-        FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+        ReportSaveFailure();
         ReopenAfterFailedSave(where);
         return false;
     }
@@ -364,6 +380,8 @@ bool SaveFileAs() {
 
     callLink(fileStoreLinks().updateScreenIcons);
     CloseAllTables();
+    SaveStep("closed");
+    TakeSaveFailure();
     const auto fail = [&] {
         gFileDir = oldDir;
         gFileName = oldName;
@@ -372,10 +390,14 @@ bool SaveFileAs() {
         ChangeToFileDirectory();
         return false;
     };
+    // The set saved into is locked first (unless it is the open one), and stays locked as the open set.
+    dosfs::FileLock targetLock;
+    if (!OpenSetLock().covers(FileSetLockPath(newDir, newName)) && !LockFileSet(targetLock, newDir, newName))
+        return fail();
     if (WorkCopiesInUse(newDir + newName)) return fail();
     RecoverInterruptedSave(newDir, newName);
     if (!BackupFileSet()) {
-        FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+        ReportSaveFailure();
         return fail();
     }
     if (gRestructure && !Restructure()) return fail();
@@ -390,7 +412,7 @@ bool SaveFileAs() {
     }
     if (ok) ok = generation.commit();
     if (!ok) {
-        FileErrorAction(75, "Path/File access error: " + dosfs::lastError());
+        ReportSaveFailure();
         return fail();
     }
     gFileSaved = true;
@@ -403,6 +425,7 @@ bool SaveFileAs() {
         }
         DeleteWorkCopies();
     }
+    if (targetLock.held()) OpenSetLock() = std::move(targetLock);
     ApplyPendingImageActions();
     ClearChangeFlags();
     gWorkDir = gFileDir;
@@ -447,6 +470,8 @@ void DeleteFile() {
     DeleteFolderImages();
     const std::string dir = gFileDir, name = gFileName;
     const bool saved = gFileSaved;
+    // The set stays locked until its last file is gone.
+    dosfs::FileLock keep = std::move(OpenSetLock());
     ClearChangeFlags();
     CloseFile();
     if (saved) {
@@ -458,6 +483,7 @@ void DeleteFile() {
         KillIfExists(base + ".commit");
     }
     DeleteWorkCopies();
+    keep.release();
     ResetFileState();
     SetMainCaption(gAppTitle);
     callLink(fileStoreLinks().hideToolbox);

@@ -36,12 +36,15 @@ void ChangeFile(const std::string& file, const std::string& folder, const std::s
         forms::MsgBox("File '" + file + "' Not Found", forms::MB_ICONEXCLAMATION);
         return;
     }
+    // The other set is locked before the current file is closed, so that a refusal leaves the author where he is.
+    dosfs::FileLock target;
+    if (!LockFileSet(target, gFileDir, file)) return;
     CloseFile();
     if (gCancelled) return;
+    OpenSetLock() = std::move(target);
     gFileName = gWorkName = file;
-    RecoverInterruptedSave(gFileDir, gFileName);
-    DeleteWorkCopies();
-    if (CheckFileFormat() != -1) {
+    if (!BeginOpeningFileSet()) {
+        OpenSetLock().release();
         RefreshStatusLine();
         return;
     }
@@ -49,6 +52,7 @@ void ChangeFile(const std::string& file, const std::string& folder, const std::s
     for (const FileSetTable* t : kFileSetTables) {
         if (!CopyOrReport(base + t->permanent, work + t->work)) {
             DeleteWorkCopies();
+            OpenSetLock().release();
             RefreshStatusLine();
             return;
         }

@@ -3,6 +3,8 @@
 // that writes it; LoadGlobalSettings, LoadFileSettings and SaveSettings only choose the rows.
 #include "core/base/settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <variant>
 
@@ -83,6 +85,7 @@ struct Key {
     int buffer;            // buffer size of text reads
     int finOrder;          // place among the keys WriteFileSettings writes; 0: never written there
     const ChoiceList* choice = nullptr;
+    long low = LONG_MIN, high = LONG_MAX;  // numbers outside are taken as the nearest end
 };
 
 // Reading order: the per-file rows from top to bottom (ReadSettingsFile), then the global rows.
@@ -129,7 +132,8 @@ const Key kKeys[] = {
      &kOverlayChoice},
     {Group::Global, "Devices", "Scanner", Type::Choice, "none", &gScanner, 64, 0, &kScannerChoice},
     {Group::Global, "Misc", "AdvDevelop", Type::BoolPrefix, "FALSE", &gAdvDevelop, 64, 0},
-    {Group::Global, "Misc", "FadeLoopDelay", Type::Number, "1000", &gFadeLoopDelay, 0, 0},
+    // The device setup program's calibration writes 1..32767; anything else would stall every busy delay.
+    {Group::Global, "Misc", "FadeLoopDelay", Type::Number, "1000", &gFadeLoopDelay, 0, 0, nullptr, 1, 32767},
     {Group::Global, "Misc", "MaxDispFolder", Type::Number, "1000", &gMaxDispFolder, 0, 0},
     {Group::Global, "Misc", "SerialReadDelay", Type::Number, "500", &gSerialReadDelay, 0, 0},
     {Group::Global, "Misc", "KeyLevel", Type::Number, "0", &gKeyLevel, 0, 0},
@@ -179,7 +183,7 @@ void readKey(const Key& k, const std::string& file) {
         break;
     }
     case Type::Number:
-        setInt(k.global, GetPrivateProfileInt(k.section, k.key, std::stol(k.def), file));
+        setInt(k.global, std::clamp(GetPrivateProfileInt(k.section, k.key, std::stol(k.def), file), k.low, k.high));
         break;
     case Type::Boolean:
         *std::get<bool*>(k.global) =
@@ -218,8 +222,8 @@ void readKey(const Key& k, const std::string& file) {
     }
 }
 
-// The one writing routine: the row's global as the text the file holds.
-void writeKey(const Key& k, const std::string& file) {
+// The one writing routine: the row's global as the text the file holds. False when the write failed.
+bool writeKey(const Key& k, const std::string& file) {
     std::string text;
     switch (k.type) {
     case Type::Text: text = *std::get<std::string*>(k.global); break;
@@ -228,9 +232,11 @@ void writeKey(const Key& k, const std::string& file) {
     case Type::BoolPrefix: text = BoolText(*std::get<bool*>(k.global)); break;
     case Type::DeskColor: text = gDeskImage.empty() ? ColorText(gDeskColor) : gDeskImage; break;
     case Type::FontStyle:
-    case Type::Choice: return;  // never written by the main program
+    case Type::Choice: return true;  // never written by the main program
     }
-    profile::WritePrivateProfileString(k.section, k.key, text, file);  // failures are not reported
+    // A text that would break the file's lines is never written; only a failed write counts as a failure.
+    if (text.find_first_of("\r\n") != std::string::npos) return true;
+    return profile::WritePrivateProfileString(k.section, k.key, text, file);
 }
 
 }  // namespace
@@ -282,25 +288,26 @@ void LoadFileSettings() {
         if (isLastScreen(k)) readKey(k, fin);
 }
 
-void WriteFileSettings() {
+bool WriteFileSettings() {
     std::string fin = gFileDir + gFileName + ".fin";
     int order = 1;
     for (bool more = true; more; ++order) {
         more = false;
         for (const Key& k : kKeys) {
             if (k.finOrder == order) {
-                writeKey(k, fin);
+                if (!writeKey(k, fin)) return false;
                 more = true;
             }
         }
     }
+    return true;
 }
 
 void WriteFileCounters() {
     std::string ob = gProgramDir + "\\ob.ini";
     if (!FileExists(ob)) ob = "ob.ini";
     for (const Key& k : kKeys)
-        if (std::string_view(k.section) == "FileValues") writeKey(k, ob);
+        if (std::string_view(k.section) == "FileValues") writeKey(k, ob);  // failures are not reported
 }
 
 void SaveSettings() {

@@ -53,7 +53,8 @@ void ReadSettingsFile(const std::string& path);
 void LoadFileSettings();
 // WriteFileSettings, then WriteFileCounters.
 void SaveSettings();
-void WriteFileSettings();
+// False when a key could not be written (the file's writing stops there; dosfs::lastError tells why).
+bool WriteFileSettings();
 void WriteFileCounters();
 // "True" or "False".
 std::string BoolText(bool value);

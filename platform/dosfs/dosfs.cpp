@@ -12,6 +12,8 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/profile/inifile.h"
@@ -536,8 +538,9 @@ bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
     std::string tmp = tempNameBeside(dst);
     fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
     if (ec) {
+        const std::string why = ec.message();
         fs::remove(tmp, ec);
-        setError("Cannot copy " + std::string(from) + " to " + std::string(to));
+        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + why);
         return false;
     }
     fs::rename(tmp, dst, ec);
@@ -555,7 +558,7 @@ bool removeFile(std::string_view path) {
     std::string host = resolve(path);
     std::error_code ec;
     if (host.empty() || fs::is_directory(host, ec) || !fs::remove(host, ec)) {
-        setError("Cannot delete " + std::string(path));
+        setError("Cannot delete " + std::string(path) + (ec ? ": " + ec.message() : std::string()));
         return false;
     }
     clearError();
@@ -582,7 +585,7 @@ bool removeDirectory(std::string_view path) {
     std::string host = resolve(path);
     std::error_code ec;
     if (host.empty() || !fs::is_directory(host, ec) || !fs::remove(host, ec)) {
-        setError("Cannot remove directory " + std::string(path));
+        setError("Cannot remove directory " + std::string(path) + (ec ? ": " + ec.message() : std::string()));
         return false;
     }
     clearError();
@@ -593,13 +596,15 @@ bool syncPath(std::string_view path) {
     const std::string host = resolve(path);
     const int fd = host.empty() ? -1 : ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        setError("Cannot open " + std::string(path));
+        const std::string why = host.empty() ? std::string() : ": " + std::string(std::strerror(errno));
+        setError("Cannot open " + std::string(path) + why);
         return false;
     }
     const bool ok = ::fsync(fd) == 0;
+    const int why = errno;
     ::close(fd);
     if (!ok) {
-        setError("Cannot flush " + std::string(path));
+        setError("Cannot flush " + std::string(path) + ": " + std::strerror(why));
         return false;
     }
     clearError();
@@ -648,7 +653,11 @@ bool writeFile(std::string_view path, std::string_view bytes) {
         return false;
     }
     bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    int why = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
     std::error_code ec;
     if (ok) {
         // Keep the permissions of a file that is replaced.
@@ -656,11 +665,12 @@ bool writeFile(std::string_view path, std::string_view bytes) {
         if (!ec && fs::is_regular_file(st)) fs::permissions(tmp, st.permissions(), ec);
         fs::rename(tmp, host, ec);
         ok = !ec;
+        if (ec) why = ec.value();
     }
     if (!ok) {
         std::error_code ec2;
         fs::remove(tmp, ec2);
-        setError("Cannot write " + std::string(path));
+        setError("Cannot write " + std::string(path) + ": " + std::strerror(why));
         return false;
     }
     clearError();
@@ -676,9 +686,13 @@ bool appendFile(std::string_view path, std::string_view bytes) {
         return false;
     }
     bool ok = writeAll(fd, bytes);
-    ok = (::close(fd) == 0) && ok;
+    int why = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
     if (!ok) {
-        setError("Cannot write " + std::string(path));
+        setError("Cannot write " + std::string(path) + ": " + std::strerror(why));
         return false;
     }
     clearError();
@@ -686,5 +700,86 @@ bool appendFile(std::string_view path, std::string_view bytes) {
 }
 
 const std::string& lastError() { return gLastError; }
+
+// ---- Locks --------------------------------------------------------------------------------------------------
+
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+FileLock::~FileLock() { release(); }
+
+FileLock::FileLock(FileLock&& other) noexcept : fd_(other.fd_), host_(std::move(other.host_)) { other.fd_ = -1; }
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        fd_ = other.fd_;
+        host_ = std::move(other.host_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+FileLock::Result FileLock::take(std::string_view path) {
+    release();
+    const std::string host = resolve(path);
+    if (host.empty()) return Result::Unavailable;
+    // A holder that lets the lock go removes the file: a lock won on a removed file is tried again.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        bool readOnly = false;
+        int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+            readOnly = true;
+        }
+        if (fd < 0) {
+            setError("Cannot open " + std::string(path) + ": " + std::strerror(errno));
+            return Result::Unavailable;
+        }
+        struct flock range {};
+        range.l_type = readOnly ? F_RDLCK : F_WRLCK;
+        range.l_whence = SEEK_SET;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+            const int why = errno;
+            ::close(fd);
+            if (why == EWOULDBLOCK || why == EAGAIN || why == EACCES) {
+                setError(std::string(path) + " is locked by another program");
+                return Result::HeldElsewhere;
+            }
+            setError("Cannot lock " + std::string(path) + ": " + std::strerror(why));
+            return Result::Unavailable;
+        }
+        struct stat locked {}, named {};
+        if (::fstat(fd, &locked) == 0 && ::stat(host.c_str(), &named) == 0 && sameFile(locked, named)) {
+            fd_ = fd;
+            host_ = host;
+            clearError();
+            return Result::Taken;
+        }
+        ::close(fd);
+    }
+    setError("Cannot lock " + std::string(path));
+    return Result::Unavailable;
+}
+
+void FileLock::release() {
+    if (fd_ < 0) return;
+    struct stat locked {}, named {};
+    if (::fstat(fd_, &locked) == 0 && ::stat(host_.c_str(), &named) == 0 && sameFile(locked, named))
+        ::unlink(host_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+    host_.clear();
+}
+
+bool FileLock::covers(std::string_view path) const {
+    if (fd_ < 0) return false;
+    const std::string host = resolve(path);
+    struct stat locked {}, named {};
+    return !host.empty() && ::fstat(fd_, &locked) == 0 && ::stat(host.c_str(), &named) == 0 && sameFile(locked, named);
+}
 
 }  // namespace dosfs

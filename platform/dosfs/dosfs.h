@@ -124,7 +124,38 @@ bool writeFile(std::string_view path, std::string_view bytes);
 // Appends the bytes, creating the file when missing.
 bool appendFile(std::string_view path, std::string_view bytes);
 
-// Text of the last failure of a dosfs operation (empty after success).
+// Text of the last failure of a dosfs operation (empty after success). Failures the system reports carry its
+// own words ("No space left on device", "Read-only file system").
 const std::string& lastError();
+
+// --- Locks ----------------------------------------------------------------------------------------------
+// An exclusive lock on a lock file, held for the life of the object (or until released): a BSD lock and an
+// open-file-description record lock over every byte, so that it conflicts with every kind of lock another
+// program takes on that file. The file is made when missing and removed again when the lock is released.
+class FileLock {
+public:
+    enum class Result {
+        Taken,          // this object holds the lock
+        HeldElsewhere,  // another holder has it (another program, or another FileLock of this one)
+        Unavailable,    // the lock file cannot be opened or made (lastError tells why)
+    };
+    FileLock() = default;
+    ~FileLock();
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Takes the lock on the file path names (a lock held before is released first). Never waits.
+    Result take(std::string_view path);
+    void release();
+    bool held() const { return fd_ >= 0; }
+    // True when this object holds the lock on the file that path names.
+    bool covers(std::string_view path) const;
+
+private:
+    int fd_ = -1;
+    std::string host_;
+};
 
 }  // namespace dosfs

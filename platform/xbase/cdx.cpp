@@ -322,6 +322,38 @@ void Tag::erase(const std::string& key, std::uint32_t recno) {
         }
 }
 
+bool Tag::matches(const Table& table) const {
+    std::string key;
+    if (!unique) {
+        // As many entries as rows in the tag, each with its row's key: then they are exactly the rows' entries
+        // (an entry is a key and a row, so no row can stand in it twice with its one key).
+        std::size_t rows = 0;
+        for (long r = 1; r <= table.recCount(); ++r)
+            if (!filterExpr || filterExpr->isTrue(table.recordAt(r))) ++rows;
+        if (rows != entries.size()) return false;
+        for (const KeyEntry& e : entries) {
+            if (e.recno < 1 || e.recno > static_cast<std::uint32_t>(table.recCount())) return false;
+            if (!entryFor(table.recordAt(static_cast<long>(e.recno)), key) || key != e.key) return false;
+        }
+        return true;
+    }
+    std::vector<KeyEntry> all;
+    all.reserve(static_cast<size_t>(table.recCount()));
+    for (long r = 1; r <= table.recCount(); ++r)
+        if (entryFor(table.recordAt(r), key)) all.push_back({key, static_cast<std::uint32_t>(r)});
+    KeyOrder order{descending};
+    std::sort(all.begin(), all.end(), order);
+    auto it = entries.begin();
+    const KeyEntry* last = nullptr;
+    for (const KeyEntry& e : all) {
+        if (unique && last && last->key == e.key) continue;
+        if (it == entries.end() || it->key != e.key || it->recno != e.recno) return false;
+        last = &e;
+        ++it;
+    }
+    return it == entries.end();
+}
+
 void Tag::rebuild(const Table& table) {
     std::vector<KeyEntry> all;
     all.reserve(static_cast<size_t>(table.recCount()));

@@ -54,6 +54,11 @@ std::string trimLeft(std::string_view s);
 bool iequals(std::string_view a, std::string_view b);
 }  // namespace text
 
+// Locks all of an open file: a BSD lock (exclusive or shared), and for exclusive use also an open-file-description
+// record lock over every byte, so that programs taking fcntl/lockf record locks see it too. r4locked when another
+// holder has the file (by either kind of lock); a read-only file gets a read lock over its bytes.
+int lockWholeFile(int fd, bool exclusive, bool readOnly);
+
 // Opens (or creates, truncating) a file and takes an advisory lock: exclusive, or shared for non-exclusive use.
 // r4locked when another holder has the file; read-only files are opened for reading.
 int openLocked(const std::filesystem::path& path, bool exclusive, bool create, bool safety, int& fd, bool& readOnly);
@@ -121,6 +126,8 @@ public:
     void insert(const std::string& key, std::uint32_t recno);
     void erase(const std::string& key, std::uint32_t recno);
     void rebuild(const Table& table);
+    // True when the entries are exactly those that rebuild would make from the table.
+    bool matches(const Table& table) const;
 };
 
 // A compound index file (CDX) of one table: a tag directory and the tags.

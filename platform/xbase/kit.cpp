@@ -606,6 +606,16 @@ int i4reindex(Index4 i) {
     return noteTable(ie->table, ie->index->write());
 }
 
+int i4check(Index4 i) {
+    IndexEntry* ie = find(reg().indexes, i);
+    if (!ie) return e4parm;
+    Table* tb = tableOf(ie->table);
+    if (int rc = tb->commit()) return noteTable(ie->table, rc);
+    for (auto& tg : ie->index->tags)
+        if (!tg->matches(*tb)) return noteTable(ie->table, e4index);
+    return 0;
+}
+
 std::string t4alias(Tag4 tag) {
     TagEntry* te = find(reg().tags, tag);
     return te ? te->tag->name : std::string();

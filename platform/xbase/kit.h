@@ -150,6 +150,10 @@ int i4close(Index4 index);
 Tag4 i4tag(Index4 index, std::string_view name);
 Index4 d4index(Data4 table, std::string_view name); // open index file by base name (any case); "" = the first
 int i4reindex(Index4 index);
+// Checks an open index file against its table: every tag holds exactly the key of each row that passes its filter
+// (for a unique tag, of the first row of each key). 0 when it does, e4index when not (the index is then not to be
+// trusted: rebuild it with i4reindex or anew).
+int i4check(Index4 index);
 
 std::string t4alias(Tag4 tag);                      // tag name as stored (upper case)
 std::string t4expr(Tag4 tag);

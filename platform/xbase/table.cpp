@@ -68,6 +68,22 @@ bool validName(std::string_view name) {
 
 }  // namespace
 
+int lockWholeFile(int fd, bool exclusive, bool readOnly) {
+    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) return errno == EWOULDBLOCK ? r4locked : e4lock;
+    if (!exclusive) return 0;  // shared holders leave record locks to the programs that share the file
+    struct flock range {};
+    range.l_type = readOnly ? F_RDLCK : F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;  // every byte, also those past the end where record locks are taken
+    if (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        const int e = errno;
+        ::flock(fd, LOCK_UN);
+        return e == EAGAIN || e == EACCES ? r4locked : e4lock;
+    }
+    return 0;
+}
+
 int openLocked(const std::filesystem::path& path, bool exclusive, bool create, bool safety, int& fd, bool& readOnly) {
     readOnly = false;
     int flags = O_RDWR | O_CLOEXEC;
@@ -84,11 +100,10 @@ int openLocked(const std::filesystem::path& path, bool exclusive, bool create, b
         fd = -1;
         return create ? e4create : e4open;
     }
-    if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
-        int e = errno;
+    if (int rc = lockWholeFile(fd, exclusive, readOnly)) {
         ::close(fd);
         fd = -1;
-        return e == EWOULDBLOCK ? r4locked : e4lock;
+        return rc;
     }
     if (create && ::ftruncate(fd, 0) != 0) {
         ::close(fd);
@@ -312,8 +327,10 @@ int Table::flush() {
 
 int Table::lockFile() {
     if (fd_ < 0) return 0;
-    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? r4locked : e4lock;
-    return 0;
+    const int rc = lockWholeFile(fd_, true, readOnly_);
+    // Only a table opened for shared use can be refused here: it goes on holding its shared lock.
+    if (rc != 0) ::flock(fd_, LOCK_SH | LOCK_NB);
+    return rc;
 }
 
 const char* Table::recordAt(long recno) const {

@@ -235,6 +235,25 @@ TEST_F(SettingsTest, AdvDevelopAndGlobalPathFormats) {
     EXPECT_EQ(gIconPath, longPath.substr(0, 63));  // 64-character buffer
 }
 
+// FadeLoopDelay scales every busy delay: values outside what the calibration writes (1..32767) are taken as
+// the nearest end, so that a hand-edited ob.ini cannot stall a presentation for hours or make delays vanish.
+TEST_F(SettingsTest, FadeLoopDelayIsKeptWithinTheCalibrationsRange) {
+    const std::pair<const char*, int> cases[] = {
+        {"FadeLoopDelay=2147483647\r\n", 32767}, {"FadeLoopDelay=99999999999\r\n", 32767},
+        {"FadeLoopDelay=32768\r\n", 32767},      {"FadeLoopDelay=32767\r\n", 32767},
+        {"FadeLoopDelay=1500\r\n", 1500},        {"FadeLoopDelay=1\r\n", 1},
+        {"FadeLoopDelay=0\r\n", 1},              {"FadeLoopDelay=-40\r\n", 1},
+        {"", 1000},
+    };
+    for (const auto& [line, expected] : cases) {
+        SCOPED_TRACE(line);
+        gFadeLoopDelay = 777;
+        write(root / "prog/ob.ini", std::string("[Misc]\r\n") + line);
+        ASSERT_TRUE(LoadGlobalSettings());
+        EXPECT_EQ(gFadeLoopDelay, expected);
+    }
+}
+
 TEST_F(SettingsTest, UnrecognizedDevicesAreReportedAndLeftUnchanged) {
     write(root / "prog/ob.ini",
           "[Devices]\r\nDigitalVideoBoard=Optibase\r\nVideoCapture/OverlayBoard=Video Clipper/Prime Time\r\n");

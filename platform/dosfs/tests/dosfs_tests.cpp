@@ -1,8 +1,15 @@
 // Tests of the DOS path layer: drive map, case-insensitive resolution, current directory, wildcards
-// and the file operations, on a scratch folder tree.
+// and the file operations with the reasons of their failures, and lock files, on a scratch folder tree.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -213,6 +220,95 @@ TEST_F(DosfsTest, WholeFileWritesReplaceAndAppend) {
     EXPECT_EQ(dosfs::listDirectory("C:\\SHOWS").size(), 4u);  // no temporary file remains
     EXPECT_TRUE(dosfs::makeDirectories("C:\\A\\B\\C"));
     EXPECT_TRUE(fs::is_directory(c + "/A/B/C"));
+}
+
+// Failed operations name the file and carry the system's own reason.
+TEST_F(DosfsTest, FailuresCarryTheSystemsReason) {
+    const std::string missing = std::strerror(ENOENT);
+    struct Case {
+        const char* what;
+        bool (*operation)();
+        const char* names;
+    };
+    const Case cases[] = {
+        {"copy into a missing folder", [] { return dosfs::copyFile("C:\\SHOWS\\README", "C:\\NO\\X.BST"); }, "X.BST"},
+        {"write into a missing folder", [] { return dosfs::writeFile("C:\\NO\\X.commit", "y"); }, "X.commit"},
+        {"append into a missing folder", [] { return dosfs::appendFile("C:\\NO\\LOG", "y"); }, "LOG"},
+        {"flush of a missing file", [] { return dosfs::syncPath("C:\\NO\\X.new"); }, "X.new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.operation());
+        const std::string& error = dosfs::lastError();
+        EXPECT_NE(error.find(c.names), std::string::npos) << error;
+        EXPECT_EQ(error.size() >= missing.size() ? error.substr(error.size() - missing.size()) : error, missing);
+    }
+}
+
+// A lock file: one holder at a time, whatever kind of lock the other takes; released, it is gone and free.
+TEST_F(DosfsTest, FileLockExcludesEveryOtherHolder) {
+    const std::string path = "C:\\SHOWS\\.DEMO.lock", host = c + "/Shows/.DEMO.lock";
+    dosfs::FileLock first;
+    ASSERT_EQ(first.take(path), dosfs::FileLock::Result::Taken);
+    EXPECT_TRUE(first.held());
+    EXPECT_TRUE(first.covers("c:\\shows\\.demo.LOCK"));
+    EXPECT_FALSE(first.covers("C:\\SHOWS\\README"));
+    dosfs::FileLock second;
+    EXPECT_EQ(second.take(path), dosfs::FileLock::Result::HeldElsewhere);
+    EXPECT_FALSE(second.held());
+    // Another program: BSD locks and POSIX record locks alike are refused while it is held.
+    const auto otherCanLock = [&](int how) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int fd = ::open(host.c_str(), O_RDWR | O_CREAT, 0644);
+            const bool taken = how == 0 ? ::flock(fd, LOCK_EX | LOCK_NB) == 0 : ::lockf(fd, F_TLOCK, 0) == 0;
+            ::_exit(taken ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    EXPECT_FALSE(otherCanLock(0));
+    EXPECT_FALSE(otherCanLock(1));
+    // Moved, the lock goes with the object; released, the file is removed and the lock is free.
+    dosfs::FileLock moved = std::move(first);
+    EXPECT_FALSE(first.held());
+    EXPECT_TRUE(moved.held());
+    moved.release();
+    EXPECT_FALSE(fs::exists(host));
+    EXPECT_EQ(second.take(path), dosfs::FileLock::Result::Taken);
+    EXPECT_TRUE(fs::exists(host));
+    second.release();
+    EXPECT_TRUE(otherCanLock(1));  // the file the other program makes for its lock is taken as it is
+    // A record lock of another program keeps the lock from this one.
+    int up[2], down[2];
+    ASSERT_EQ(::pipe(up), 0);
+    ASSERT_EQ(::pipe(down), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(up[0]);
+        ::close(down[1]);
+        const int fd = ::open(host.c_str(), O_RDWR | O_CREAT, 0644);
+        const char taken = ::lockf(fd, F_TLOCK, 0) == 0 ? 'y' : 'n';
+        [[maybe_unused]] ssize_t n = ::write(up[1], &taken, 1);
+        char end;
+        n = ::read(down[0], &end, 1);
+        ::_exit(0);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    char taken = 'n';
+    ASSERT_EQ(::read(up[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 'y');
+    EXPECT_EQ(second.take(path), dosfs::FileLock::Result::HeldElsewhere);
+    ::close(down[1]);
+    ::waitpid(holder, nullptr, 0);
+    ::close(up[0]);
+    EXPECT_EQ(second.take(path), dosfs::FileLock::Result::Taken);
+    // A lock file in a folder that does not exist cannot be had.
+    dosfs::FileLock nowhere;
+    EXPECT_EQ(nowhere.take("C:\\NO\\SUCH\\.X.lock"), dosfs::FileLock::Result::Unavailable);
+    EXPECT_NE(dosfs::lastError(), "");
 }
 
 }  // namespace

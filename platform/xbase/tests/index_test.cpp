@@ -242,6 +242,83 @@ TEST(IndexTree, DeepTreesMatchWhatPerlReads) {
     d4initUndo(db);
 }
 
+// An index that reads well but disagrees with its table is found out by i4check: one of an older generation of
+// the table, one of another table of the same layout, one with a changed key byte; a current one passes.
+TEST_F(IndexTest, CheckFindsIndexesThatDisagreeWithTheirTable) {
+    const char* names[] = {"delta", "alpha", "alpha", "charlie", "bravo", "echo"};
+    for (int i = 0; i < 6; ++i) add(i % 3, i + 1, names[i]);
+    d4go(t, 4);
+    d4delete(t);
+    Index4 current = d4index(t, "F");
+    ASSERT_GT(current, 0);
+    EXPECT_EQ(i4check(current), 0);
+    ASSERT_EQ(d4close(t), 0);
+    const std::string sixRows = readFile(dir.path / "F.XST");
+
+    // One row more than the index knows.
+    t = d4open(db, dir.file("F.WST"));
+    ASSERT_GT(i4open(t, dir.file("F.XST")), 0);
+    fid = d4field(t, "dbOwnFID");
+    scrn = d4field(t, "dbOwnScrn");
+    name = d4field(t, "dbName");
+    add(9, 9, "foxtrot");
+    ASSERT_EQ(d4close(t), 0);
+    const std::string sevenRows = readFile(dir.path / "F.WST");
+    // Another table of the same layout (other keys, the same count).
+    Data4 other = d4create(db, dir.file("G.WST"), std::vector<FieldDef>{{"dbOwnFID", 'N', 8, 0},
+                                                                        {"dbOwnScrn", 'N', 3, 0},
+                                                                        {"dbName", 'C', 12, 0}});
+    ASSERT_GT(other, 0);
+    for (int i = 0; i < 7; ++i) {
+        d4append_blank(other);
+        f4assign_long(d4field(other, "dbOwnFID"), 100 + i);
+        f4assign(d4field(other, "dbName"), "zz" + std::to_string(i));
+    }
+    std::vector<TagDef> tags = {
+        {"ScrnOrder", "str(dbOwnFID,8)+str(dbOwnScrn,2)", ".t.", false, false},
+        {"OwnFID", "dbOwnFID", "", false, false},
+        {"NameDesc", "UPPER(dbName)", "", false, true},
+        {"NameUniq", "dbName", "", true, false},
+        {"Live", "dbName", ".NOT. DELETED()", false, false},
+    };
+    ASSERT_GT(i4create(other, dir.file("G.XST"), tags), 0);
+    ASSERT_EQ(d4close(other), 0);
+    const std::string otherTable = readFile(dir.path / "G.XST");
+    // The current index of seven rows with one key byte changed inside its first leaf (its last byte holds
+    // the end of the leaf's first stored key).
+    t = d4open(db, dir.file("F.WST"));
+    ASSERT_GT(i4open(t, dir.file("F.XST")), 0);
+    ASSERT_EQ(d4close(t), 0);
+    std::string changedKey = readFile(dir.path / "F.XST");
+    std::vector<xbase::cdx::TagImage> images;
+    ASSERT_EQ(xbase::cdx::readDirectory(changedKey, images), 0);
+    ASSERT_EQ(changedKey[images[0].root] & 2, 2) << "the fixture needs a leaf root";
+    changedKey[images[0].root + 511] ^= 0x01;
+
+    // Each index is opened with the table of seven rows.
+    const std::pair<const char*, std::string> cases[] = {
+        {"an older generation of the table", sixRows},
+        {"another table of the same layout", otherTable},
+        {"a key byte changed", changedKey},
+    };
+    for (const auto& [what, indexBytes] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(dir.path / "F.WST", sevenRows);
+        writeFile(dir.path / "F.XST", indexBytes);
+        t = d4open(db, dir.file("F.WST"));
+        ASSERT_GT(t, 0);
+        const Index4 index = i4open(t, dir.file("F.XST"));
+        ASSERT_GT(index, 0) << "the index reads well";
+        code4errorcode(db, 0);
+        EXPECT_EQ(i4check(index), e4index);
+        EXPECT_EQ(code4errorcode(db), e4index);
+        code4errorcode(db, 0);
+        EXPECT_EQ(i4reindex(index), 0);
+        EXPECT_EQ(i4check(index), 0) << "once rebuilt from its table";
+        ASSERT_EQ(d4close(t), 0);
+    }
+}
+
 // Damaged index files: each change to a good file gives e4index from i4open, never a crash or a hang.
 TEST(DamagedIndex, NodesOutsideTheFileLoopsAndBadCountsAreRefused) {
     TempDir dir;

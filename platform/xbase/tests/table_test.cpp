@@ -1,5 +1,8 @@
 // Tables through the kit: creation rules, field assignment and its refusals, the header and end-of-file marker,
-// delete/pack/record-order stepping, exclusive opening (code 50), the context's error code and damaged headers.
+// delete/pack/record-order stepping, exclusive opening (code 50) against this and other programs' locks, the
+// context's error code and damaged headers.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -227,6 +230,109 @@ TEST_F(TableTest, ExclusiveOpeningReportsCode50) {
     code4errorcode(db, 0);
     EXPECT_EQ(d4open(db, dir.file("missing.dbf")), 0);
     EXPECT_EQ(code4errorcode(db), e4open);
+}
+
+// Locks of the kinds other programs take on a table: POSIX record locks (fcntl, lockf) and BSD locks.
+enum class ForeignLockKind { WholeFileRecordLock, RecordLockPastTheEnd, LockfFromTheStart, ReadLockOnTheHeader, Flock };
+
+bool takeForeignLock(int fd, ForeignLockKind kind) {
+    struct flock range {};
+    range.l_whence = SEEK_SET;
+    range.l_type = F_WRLCK;
+    switch (kind) {
+    case ForeignLockKind::WholeFileRecordLock: break;
+    case ForeignLockKind::RecordLockPastTheEnd: range.l_start = 0x7ffffffe; range.l_len = 1; break;
+    case ForeignLockKind::LockfFromTheStart: return ::lockf(fd, F_TLOCK, 0) == 0;
+    case ForeignLockKind::ReadLockOnTheHeader: range.l_type = F_RDLCK; range.l_len = 32; break;
+    case ForeignLockKind::Flock: return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    return ::fcntl(fd, F_SETLK, &range) == 0;
+}
+
+// Another program holding a lock of that kind on a file: a child process, until the object goes.
+class ForeignLockHolder {
+public:
+    ForeignLockHolder(const std::string& path, ForeignLockKind kind) {
+        int up[2], down[2];
+        if (::pipe(up) != 0 || ::pipe(down) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(up[0]);
+            ::close(down[1]);
+            const int fd = ::open(path.c_str(), O_RDWR);
+            const char taken = fd >= 0 && takeForeignLock(fd, kind) ? 'y' : 'n';
+            [[maybe_unused]] ssize_t n = ::write(up[1], &taken, 1);
+            char end;
+            n = ::read(down[0], &end, 1);  // until the parent closes its end
+            ::_exit(0);
+        }
+        ::close(up[1]);
+        ::close(down[0]);
+        release_ = down[1];
+        char taken = 'n';
+        held_ = ::read(up[0], &taken, 1) == 1 && taken == 'y';
+        ::close(up[0]);
+    }
+    ~ForeignLockHolder() {
+        ::close(release_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    bool held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    int release_ = -1;
+    bool held_ = false;
+};
+
+// Whether another program could take a lock of that kind now (a child tries and reports).
+bool foreignLockPossible(const std::string& path, ForeignLockKind kind) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(path.c_str(), O_RDWR);
+        ::_exit(fd >= 0 && takeForeignLock(fd, kind) ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(TableTest, ExclusiveHoldersAndRecordLockingProgramsExcludeEachOther) {
+    Data4 made = make("held.dbf", {{"A", 'C', 4, 0}});
+    d4append_blank(made);
+    ASSERT_EQ(d4close(made), 0);
+    const std::string path = dir.file("held.dbf");
+    const std::pair<const char*, ForeignLockKind> kinds[] = {
+        {"fcntl write lock over the whole file", ForeignLockKind::WholeFileRecordLock},
+        {"fcntl record lock past the end of the file", ForeignLockKind::RecordLockPastTheEnd},
+        {"lockf from the start", ForeignLockKind::LockfFromTheStart},
+        {"fcntl read lock on the header", ForeignLockKind::ReadLockOnTheHeader},
+        {"flock", ForeignLockKind::Flock},
+    };
+    for (const auto& [what, kind] : kinds) {
+        SCOPED_TRACE(what);
+        {
+            ForeignLockHolder other(path, kind);
+            ASSERT_TRUE(other.held());
+            code4errorcode(db, 0);
+            EXPECT_EQ(d4open(db, path), 0);
+            EXPECT_EQ(code4errorcode(db), r4locked);
+        }
+        code4errorcode(db, 0);
+        const Data4 mine = d4open(db, path);
+        ASSERT_GT(mine, 0);
+        EXPECT_FALSE(foreignLockPossible(path, kind)) << "while the table is open here";
+        ASSERT_EQ(d4close(mine), 0);
+        EXPECT_TRUE(foreignLockPossible(path, kind)) << "once it is closed";
+    }
+    // Programs that share a table lock its records: a shared opening leaves them to it.
+    ForeignLockHolder record(path, ForeignLockKind::RecordLockPastTheEnd);
+    ASSERT_TRUE(record.held());
+    code4exclusive(db, 0);
+    const Data4 shared = d4open(db, path);
+    EXPECT_GT(shared, 0);
+    EXPECT_EQ(d4lock_file(shared), r4locked) << "but it cannot lock the whole file";
+    EXPECT_EQ(d4close(shared), 0);
 }
 
 TEST_F(TableTest, FieldNameErrorsCanBeSwitchedOff) {
