@@ -15,7 +15,7 @@ namespace {
 
 const char* const kEventsProperty = "formsControlEvents";
 
-// Activation of the window and pop-up lists move the focus only for a while: no LostFocus, no GotFocus.
+// Activation of another window and pop-up lists move the focus only for a while: no LostFocus.
 bool passingFocusChange(const QFocusEvent* e) {
     return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
 }
@@ -34,6 +34,7 @@ ControlEvents::ControlEvents(QWidget* control) : QObject(control) {
 
 void ControlEvents::runLostFocus() {
     ++lostFocusRuns_;
+    focused_ = false;
     if (!lostFocus || running_) return;
     // A message box shown by the check must not run the check again.
     running_ = true;
@@ -45,7 +46,12 @@ void ControlEvents::runLostFocus() {
 bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (!passingFocusChange(static_cast<QFocusEvent*>(event)) && gotFocus) gotFocus();
+        // The first focus of a shown window comes with its activation; a return to the control after
+        // another window was active does not count again.
+        if (!focused_) {
+            focused_ = true;
+            if (gotFocus) gotFocus();
+        }
         break;
     case QEvent::FocusOut:
         if (!passingFocusChange(static_cast<QFocusEvent*>(event))) runLostFocus();

@@ -45,6 +45,7 @@ private:
     friend ControlEvents& events(QWidget& control);
     int lostFocusRuns_ = 0;
     bool running_ = false;
+    bool focused_ = false;  // the control holds the focus as the old run time saw it
 };
 
 // The handlers of a control, created (and the control watched) on first use. A control's focus proxy
