@@ -50,7 +50,9 @@ std::string FormatSeconds(double value) {
     const bool negative = value < 0;
     // Rounded to three decimals, halves away from zero; the small bias keeps 1.2345 from reading as
     // 1.23449999.
-    const double magnitude = std::floor(std::fabs(value) * 1000.0 + 0.5 + 1e-7) / 1000.0;
+    // Beyond 10^15 a double holds no thousandths to round.
+    const double magnitude =
+        std::fabs(value) < 1e15 ? std::floor(std::fabs(value) * 1000.0 + 0.5 + 1e-7) / 1000.0 : std::fabs(value);
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.3f", magnitude);
     std::string out = buffer;

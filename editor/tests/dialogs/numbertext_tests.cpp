@@ -35,6 +35,10 @@ TEST(NumberText, SecondsShowOneToThreeDecimalsRoundedHalfAway) {
     EXPECT_EQ(MillisecondsText(0), "0.0");
     EXPECT_EQ(MillisecondsText(1235), "1.235");
     EXPECT_EQ(MillisecondsText(99999990), "99999.99");
+    // Past the thousandths a double holds, the value shows as it is, still under the picture.
+    const std::string huge = FormatSeconds(1e300);
+    EXPECT_EQ(huge.substr(huge.size() - 2), ".0");
+    EXPECT_DOUBLE_EQ(NumericValue(huge), 1e300);
 }
 
 TEST(NumberText, SecondsTextsBecomeWholeMillisecondsWithinTheCap) {
