@@ -228,12 +228,11 @@ void ButtonDialog::build() {
 }
 
 void ButtonDialog::layRows(QBoxLayout& into) {
-    auto* top = new QGridLayout;
+    // Rows keep their order: a frame is laid where its first row comes, loose rows in a grid between.
     std::map<std::string, QGridLayout*> frames;
-    std::vector<std::string> order;
-    into.addLayout(top);
+    QGridLayout* loose = nullptr;
     for (const ControlRow& r : row_.controls) {
-        QGridLayout* grid = top;
+        QGridLayout* grid = nullptr;
         QWidget* parent = this;
         if (r.frame) {
             auto it = frames.find(r.frame);
@@ -244,6 +243,13 @@ void ButtonDialog::layRows(QBoxLayout& into) {
             }
             grid = it->second;
             parent = grid->parentWidget();
+            loose = nullptr;
+        } else {
+            if (!loose) {
+                loose = new QGridLayout;
+                into.addLayout(loose);
+            }
+            grid = loose;
         }
         const int line = grid->rowCount();
         switch (r.kind) {
