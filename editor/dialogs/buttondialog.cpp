@@ -185,8 +185,24 @@ void ButtonDialog::build() {
     buttons->addStretch();
     upper->addLayout(buttons);
     outer->addLayout(upper);
-    if (!row_.optionsPanel) return;
+    if (row_.optionsPanel) outer->addWidget(optionsPanel());
 
+    // Every chooser of the form: its picture, and F4 in its box.
+    std::vector<const FileChooserRow*> choosers{&kButtonImageChooser};
+    for (const FileChooserRow& c : row_.choosers) choosers.push_back(&c);
+    for (const FileChooserRow* c : choosers) {
+        if (auto* picture = control<QToolButton>(c->picture))
+            connect(picture, &QToolButton::clicked, this, [this, c] { RunFileChooser(*this, *c); });
+        if (auto* box = control<QLineEdit>(c->box); box && c->f4)
+            forms::events(*box).keyDown = [this, c](int& key, int) {
+                if (key != forms::vbKeyF4) return;
+                key = 0;
+                RunFileChooser(*this, *c);
+            };
+    }
+}
+
+QGroupBox* ButtonDialog::optionsPanel() {
     auto* options = new QGroupBox(this);
     options->setObjectName("fraOptions");
     auto* grid = new QGridLayout(options);
@@ -210,21 +226,7 @@ void ButtonDialog::build() {
     QComboBox* link = comboBox("cboLinkButton", true, kLinkButtonLength);
     grid->addWidget(label("Link Button:", options), 4, 0);
     grid->addWidget(link, 4, 1, 1, 2);
-    outer->addWidget(options);
-
-    // Every chooser of the form: its picture, and F4 in its box.
-    std::vector<const FileChooserRow*> choosers{&kButtonImageChooser};
-    for (const FileChooserRow& c : row_.choosers) choosers.push_back(&c);
-    for (const FileChooserRow* c : choosers) {
-        if (auto* picture = control<QToolButton>(c->picture))
-            connect(picture, &QToolButton::clicked, this, [this, c] { RunFileChooser(*this, *c); });
-        if (auto* box = control<QLineEdit>(c->box); box && c->f4)
-            forms::events(*box).keyDown = [this, c](int& key, int) {
-                if (key != forms::vbKeyF4) return;
-                key = 0;
-                RunFileChooser(*this, *c);
-            };
-    }
+    return options;
 }
 
 void ButtonDialog::layRows(QBoxLayout& into) {
@@ -261,6 +263,8 @@ void ButtonDialog::layRows(QBoxLayout& into) {
             grid->addWidget(label(r.caption, parent), line, 0);
             grid->addWidget(box, line, 1);
             if (r.spin) grid->addWidget(spinButton(r.spin, *box, r.low, r.high), line, 2);
+            for (const FileChooserRow& c : row_.choosers)
+                if (std::string(c.box) == r.name) grid->addWidget(pictureButton(c.picture), line, 2);
             if (r.kind == ControlKind::Seconds) grid->addWidget(label("(sec)", parent), line, 2);
             break;
         }

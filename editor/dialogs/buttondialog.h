@@ -53,7 +53,8 @@ struct ControlRow {
 };
 
 // One file chooser of a box: the common dialog with its filter, the remembered directory setting,
-// default extension, proposed name and title. The box gets the chosen path in DOS form.
+// default extension, proposed name and title. The box gets the chosen path in DOS form. A form's
+// choosers get their browse picture beside their Text row's box, and F4 in the box.
 struct FileChooserRow {
     const char* box;
     const char* picture;  // the browse picture beside the box
@@ -107,6 +108,9 @@ protected:
     // The rows' controls from the record and back.
     void loadControlRows();
     void saveControlRows();
+    // The Options panel fraOptions: level, position, texture, Show Name, Clickable, link delay, button
+    // image and link button.
+    QGroupBox* optionsPanel();
     // Lays out the rows: those without a frame in a grid, the others in one frame per caption.
     void layRows(QBoxLayout& into);
 
