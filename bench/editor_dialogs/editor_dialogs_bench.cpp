@@ -1,0 +1,140 @@
+// The Goto dialog's hot paths on a large file set: ListDestinationButtons over 50,000 objects (global
+// and local buttons of one screen found through the screen-order tag), and frmGotoButton's load with a
+// view of 10,000 folders sorted by name and MaxDispFolder 1000.
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "common/fileutil.h"
+#include "core/base/settings.h"
+#include "core/fileset.h"
+#include "core/filestore.h"
+#include "core/globals.h"
+#include "editor/dialogs/frmGotoButton.h"
+#include "editor/editor_globals.h"
+#include "platform/dosfs/dosfs.h"
+#include "platform/forms/application.h"
+#include "platform/forms/msgbox.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kFolders = 10000;
+constexpr int kObjects = 50000;
+constexpr int kScreens = 20;
+
+class SilentPrompter : public forms::Prompter {
+public:
+    int messageBox(const std::string&, const std::string&, int) override { return forms::IDNO; }
+};
+
+SilentPrompter gPrompter;
+fs::path gDir;
+
+// A new file set in a scratch folder: 10,000 folders named in reverse of their ids, sorted by name in
+// the view; 50,000 objects, two thirds of them buttons, half global and half local to the first 100
+// folders, over 20 screens.
+void MakeBigFileSet() {
+    if (!gDir.empty()) return;
+    static int argc = 1;
+    static char name[] = "editor_dialogs_bench";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    forms::initApplication(argc, argv);
+    gDir = fs::temp_directory_path() / ("corvane-dialogs-bench-" + std::to_string(::getpid()));
+    std::atexit([] {
+        std::error_code ignored;
+        fs::remove_all(gDir, ignored);
+    });
+    fs::create_directories(gDir / "config" / "corvane");
+    { std::ofstream(gDir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n"; }
+    ::setenv("XDG_CONFIG_HOME", (gDir / "config").string().c_str(), 1);
+    SetSettingsFatalHook([] {});
+    forms::setPrompter(&gPrompter);
+    SetProgramEndHandler([] {});
+    dosfs::changeDirectory(gDir.string());
+    gDbHandle = d4init_v();
+    code4exclusive(gDbHandle, 1);
+    const int kinds[] = {15, 51, 60, 75, 55, 85, 90, 20, 48, 45, 70, 120, 100, 150, 115, 155, 185, 190, 170, 53, 54, 200, 3};
+    for (int i = 0; i < kButtonKindCount; ++i) gButtonKinds[i + 1] = kinds[i];
+
+    NewFile();
+    for (long n = 1; n <= kObjects; ++n) {
+        d4append_blank(gSTU.table);
+        f4assign_int(gSTU.dbObjType, n % 3 == 0 ? 15 : n % 3 == 1 ? 51 : 40);
+        f4assign_long(gSTU.dbObjNum, n);
+        f4assign_long(gSTU.dbOwnFID, n % 2 == 0 ? 0 : 1 + (n / 2) % 100);
+        f4assign_int(gSTU.dbOwnScrn, 1 + static_cast<int>((n / 7) % kScreens));
+        f4assign(gSTU.dbObjName, "OBJECT" + std::to_string(n));
+    }
+    d4flush(gSTU.table);
+    d4tag_select(gDBF.table, 0);
+    d4top(gDBF.table);
+    f4assign(gDBF.dbGotoFID, "F" + std::to_string(100000 - 1));
+    for (long id = 2; id <= kFolders; ++id) {
+        d4append_blank(gDBF.table);
+        f4assign_long(gDBF.dbOwnFID, id);
+        f4assign(gDBF.dbGotoFID, "F" + std::to_string(100000 - id));
+    }
+    d4flush(gDBF.table);
+    relate4sort_set(gFolderView, "dbGotoFID");
+    gViewFolderCount = -1;
+    gFolderCount = kFolders;
+    d4go(gDBF.table, 1);
+    gFolderRec = 1;
+    gFolderId = 1;
+    gFolderName = FieldText(gDBF.dbGotoFID);
+    gScreenCount = kScreens;
+    gScreenNo = 1;
+    gMaxDispFolder = 1000;
+}
+
+void BM_ListDestinationButtons(benchmark::State& state) {
+    MakeBigFileSet();
+    QDialog dialog;
+    auto* link = new QComboBox(&dialog);
+    link->setObjectName("cboLinkButton");
+    link->setEditable(true);
+    gSTU.object = ObjectRecord{};
+    gSTU.object.commonC = {"", "F99997", "4", "", "", ""};  // the folder of id 3, screen 4
+    int listed = 0;
+    for (auto _ : state) {
+        ListDestinationButtons(dialog);
+        listed = link->count();
+    }
+    state.counters["buttons"] = listed;
+}
+BENCHMARK(BM_ListDestinationButtons)->Unit(benchmark::kMillisecond);
+
+// The dialog's load without showing it: construction, layout and the Load event.
+struct LoadedGotoDialog : frmGotoButton {
+    using frmGotoButton::Form_Load;
+};
+
+void BM_GotoDialogLoad(benchmark::State& state) {
+    MakeBigFileSet();
+    int folders = 0;
+    for (auto _ : state) {
+        gSTU.object = ObjectRecord{};
+        gSTU.object.objType = 15;
+        gSTU.object.fntName = "Arial";
+        gSTU.object.fntSize = 10;
+        gSTU.object.level = 3;
+        gNewObject = true;
+        LoadedGotoDialog dialog;
+        dialog.build();
+        dialog.Form_Load();
+        folders = dialog.cboGotoFolder->count();
+    }
+    state.counters["folder entries"] = folders;
+}
+BENCHMARK(BM_GotoDialogLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
