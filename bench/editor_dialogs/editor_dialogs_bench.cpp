@@ -13,7 +13,7 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "editor/dialogs/frmGotoButton.h"
 #include "editor/editor_globals.h"
 #include "platform/dosfs/dosfs.h"

@@ -25,7 +25,7 @@
 #include "core/base/settings.h"
 #include "core/dialoghelpers.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/dialogs/measure.h"
 #include "editor/dialogs/numbertext.h"
@@ -35,7 +35,7 @@
 #include "platform/forms/msgbox.h"
 #include "platform/forms/spinbutton.h"
 #include "present/render.h"
-#include "present/tools.h"
+#include "core/tools.h"
 
 const FileChooserRow kButtonImageChooser{
     "txtButtonImage", "pctMore", "Image Files (*.TGA)|*.TGA", &gTGAPath, "TGA", "*.TGA", "Select Image File", 48,

@@ -10,7 +10,7 @@
 #include "core/base/services.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "core/navigation.h"
 #include "editor/dialogs/numbertext.h"
 #include "platform/dosfs/dosfs.h"

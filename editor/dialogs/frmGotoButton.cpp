@@ -14,7 +14,7 @@
 #include "core/base/dialogservices.h"
 #include "core/dialoghelpers.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "editor/dialogs/destination.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/editor_globals.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
 
 namespace {

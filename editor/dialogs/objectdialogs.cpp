@@ -18,7 +18,7 @@
 #include "core/base/settings.h"
 #include "core/dialoghelpers.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "editor/dialogs/measure.h"
 #include "editor/dialogs/numbertext.h"
 #include "editor/editor_globals.h"

@@ -19,7 +19,7 @@
 #include "core/base/dialogservices.h"
 #include "core/dialoghelpers.h"
 #include "core/fileset.h"
-#include "core/globals.h"
+#include "core/base/globals.h"
 #include "editor/dialogs/numbertext.h"
 #include "editor/editor_globals.h"
 #include "platform/forms/application.h"
