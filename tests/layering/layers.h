@@ -46,10 +46,13 @@ inline const std::vector<Layer>& Layers() {
         // Tests, benchmarks and fuzz targets.
         {"testsupport", {"platform/*"}},
         {"tests", {"testsupport"}},
+        // Benchmarks and fuzz targets drive any floor below the program.
         {"bench",
-         {"present", "present/transitions", "core", "core/base", "common", "imagelib", "imagelib/client",
-          "platform/*"}},
-        {"fuzz", {"imagelib", "common", "platform/*"}},
+         {"editor", "folderdata", "apps", "present/show", "present", "present/transitions", "core", "core/base",
+          "common", "imagelib", "imagelib/client", "animctl", "platform/*"}},
+        {"fuzz",
+         {"editor", "folderdata", "apps", "present/show", "present", "present/transitions", "core", "core/base",
+          "common", "imagelib", "imagelib/client", "animctl", "platform/*"}},
     };
     return layers;
 }
