@@ -1,6 +1,7 @@
 // The animation control library: its entries (initialise, terminate), the control model,
 // the window procedure with the host's messages, loading an animation into the player,
 // the player error table, the events from the player's notices and the property popups.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -123,6 +124,18 @@ std::string MakeHelpPathName() {
 // Popups: the control handle and the property index kept in the popup's extra bytes.
 constexpr std::uint16_t kPopupExtra = sizeof(HCTL) + 2;
 constexpr std::uint16_t kPopupRun = CCM_POPUP_PRIVATE;
+
+// The player's file chooser, shown by the host so that it goes through the host's prompter.
+int HostFileChooser(int, std::string& file, std::string* device) {
+    char name[260] = {0};
+    file.copy(name, std::min<std::size_t>(file.size(), sizeof name - 1));
+    if (!gHost->chooseFile("Open Animation", "Animations|*.fli;*.flc;*.bmp;*.dib;*.scr|All files|*", name, sizeof name))
+        return 0;
+    if (device) device->clear();
+    if (!name[0]) return -1;
+    file = name;
+    return 1;
+}
 
 LPARAM DoAnimPopup(HCTL ctl, int index) {
     if (!liveControls().count(ctl)) return 0;
@@ -353,6 +366,7 @@ extern "C" __attribute__((visibility("default"))) int VBINITCC(std::uint16_t, in
     vbInst = module;
     anim::getCaps(anim::kCapSignature);
     if (!anim::open()) return 0;
+    anim::setFileChooser(HostFileChooser);
     bSound = anim::getCaps(anim::kCapSound) != 0;
     bFSDelay = anim::getCaps(anim::kCapVersion) >= 266u;
     StopMsg = host->registerWindowMessage("AAPLAY Stop");

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "animctl/anim_record.h"
@@ -18,6 +19,7 @@
 #include "platform/anim/tests/flic_writer.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/cchost/host_internal.h"
+#include "testsupport/scripted_prompter.h"
 
 namespace {
 
@@ -105,6 +107,13 @@ protected:
         t.start();
         do QApplication::processEvents(QEventLoop::AllEvents, 5);
         while (t.elapsed() < ms);
+    }
+    // Lets posted messages and timers run until done() holds, for at most limitMs.
+    static bool settleUntil(const std::function<bool()>& done, int limitMs = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < limitMs) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return done();
     }
     bool waitWhilePlaying(int limitMs = 5000) {
         QElapsedTimer t;
@@ -413,29 +422,42 @@ TEST_F(AnimCtl, FullScreenShowsAScreenWideWindowWhilePlaying) {
 
 TEST_F(AnimCtl, AnimationPopupTakesTheChosenFileAndClearsSpeed) {
     ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("Animation"), file("five.flc")), 0);
     ASSERT_EQ(control->setProperty(QStringLiteral("Speed"), 100), 0);
-    QString chosen = file("other.flc");
-    answerDialog<QFileDialog>([chosen](QFileDialog* d) {
-        d->selectFile(chosen);
-        static_cast<QDialog*>(d)->accept();
-    });
+    ScriptedPrompter prompter;
+    // Cancelled: nothing changes.
     ASSERT_EQ(control->showPropertyPopup(QStringLiteral("Animation")), 0);
-    settle(300);
+    ASSERT_TRUE(settleUntil([&] { return prompter.dialogs.size() == 1; }));
+    const forms::CommonDialogRequest& asked = prompter.dialogs[0];
+    EXPECT_EQ(asked.action, forms::DialogAction::Open);
+    EXPECT_EQ(asked.dialogTitle, "Open Animation");
+    EXPECT_EQ(asked.fileName, file("five.flc").toStdString()) << "the current file is proposed";
+    EXPECT_NE(asked.filter.find("*.flc"), std::string::npos) << asked.filter;
+    EXPECT_EQ(control->property(QStringLiteral("Animation")).toString(), file("five.flc"));
+    EXPECT_EQ(record()->vbparms.speed, 100);
+
+    const QString chosen = file("other.flc");
+    prompter.dialogAnswer = [&](forms::CommonDialogRequest& r) {
+        r.fileName = chosen.toStdString();
+        return forms::kDialogOk;
+    };
+    ASSERT_EQ(control->showPropertyPopup(QStringLiteral("Animation")), 0);
+    ASSERT_TRUE(settleUntil([&] { return prompter.dialogs.size() == 2; }));
+    settle(20);
     EXPECT_EQ(control->property(QStringLiteral("Animation")).toString(), chosen);
     EXPECT_EQ(record()->vbparms.speed, 0);
     EXPECT_EQ(control->showPropertyPopup(QStringLiteral("Speed")), 422);
+    EXPECT_TRUE(prompter.asked.empty());
 }
 
 TEST_F(AnimCtl, SettingsPopupCopiesTheDialogBackIntoProperties) {
     ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
     ASSERT_EQ(control->setProperty(QStringLiteral("Animation"), file("five.flc")), 0);
     answerDialog<QDialog>([](QDialog* d) {
-        auto spins = d->findChildren<QSpinBox*>();
-        spins[0]->setValue(120);    // speed
-        spins[2]->setValue(3);      // end loop
-        spins[3]->setValue(700);    // pause at end
-        for (QCheckBox* box : d->findChildren<QCheckBox*>())
-            if (box->text() == QStringLiteral("Full screen")) box->setChecked(true);
+        d->findChild<QSpinBox*>(QStringLiteral("Speed"))->setValue(120);
+        d->findChild<QSpinBox*>(QStringLiteral("EndLoop"))->setValue(3);
+        d->findChild<QSpinBox*>(QStringLiteral("PauseAtEnd"))->setValue(700);
+        d->findChild<QCheckBox*>(QStringLiteral("FullScreen"))->setChecked(true);
         d->accept();
     });
     ASSERT_EQ(control->showPropertyPopup(QStringLiteral("AnimSettings")), 0);

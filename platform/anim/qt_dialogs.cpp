@@ -1,5 +1,6 @@
 // The player's own dialogs: the file chooser (animations, pictures, scripts) and the settings
-// dialog for a loaded animation. Tests answer them through Qt's modal-widget access.
+// dialog for a loaded animation, its fields named after the control's properties they set.
+// A host may put its own chooser in place (setFileChooser).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -27,41 +28,45 @@ int qtFileChooser(int flags, std::string& file, std::string* device) {
 
 bool qtSettingsPrompter(const std::string& file, AnimParms& values) {
     QDialog dialog;
+    dialog.setObjectName(QStringLiteral("AnimSettings"));
     dialog.setWindowTitle(QStringLiteral("Animation Settings"));
     auto* form = new QFormLayout(&dialog);
-    auto spin = [&](const char* label, int min, int max, int value) {
+    auto spin = [&](const char* name, const char* label, int min, int max, int value) {
         auto* box = new QSpinBox(&dialog);
+        box->setObjectName(QString::fromLatin1(name));
         box->setRange(min, max);
         box->setValue(value);
         form->addRow(QString::fromLatin1(label), box);
         return box;
     };
-    auto check = [&](const char* label, bool on) {
+    auto check = [&](const char* name, const char* label, bool on) {
         auto* box = new QCheckBox(QString::fromLatin1(label), &dialog);
+        box->setObjectName(QString::fromLatin1(name));
         box->setChecked(on);
         form->addRow(box);
         return box;
     };
-    auto fades = [&](const char* label, int value) {
+    auto fades = [&](const char* name, const char* label, int value) {
         auto* box = new QComboBox(&dialog);
+        box->setObjectName(QString::fromLatin1(name));
         box->addItems({QStringLiteral("Cut"), QStringLiteral("Fade To/From Black"), QStringLiteral("Fade To/From White")});
         box->setCurrentIndex(value <= 2 ? value : 0);
         form->addRow(QString::fromLatin1(label), box);
         return box;
     };
-    QSpinBox* speed = spin("Speed (ms)", 0, 1000, values.speed);
-    QSpinBox* endFrame = spin("End frame", 0, 65535, static_cast<int>(values.loops & 0xFFFF));
-    QSpinBox* endLoop = spin("End loop", 0, 65535, static_cast<int>(values.loops >> 16));
-    QSpinBox* pauseAtEnd = spin("Pause at end (ms)", 0, 50000, values.pause);
-    QComboBox* fadeIn = fades("Begin fade", values.transin);
-    QSpinBox* fadeInTime = spin("Begin fade time (ms)", 250, 10000, std::max<int>(values.timein, 250));
-    QComboBox* fadeOut = fades("End fade", values.transout);
-    QSpinBox* fadeOutTime = spin("End fade time (ms)", 250, 10000, std::max<int>(values.timeout, 250));
-    QCheckBox* memory = check("Load into memory", values.mode & kModeMemoryLoad);
-    QCheckBox* cycling = check("Colour cycling", !(values.mode & kModeNoCycling));
-    QCheckBox* allColors = check("All colours", values.mode & kModeAllColors);
-    QCheckBox* loopFrame = check("Loop frame", values.mode & kModeLoopFrame);
-    QCheckBox* fullScreen = check("Full screen", values.mode & kModeFullScreen);
+    QSpinBox* speed = spin("Speed", "Speed (ms)", 0, 1000, values.speed);
+    QSpinBox* endFrame = spin("EndFrame", "End frame", 0, 65535, static_cast<int>(values.loops & 0xFFFF));
+    QSpinBox* endLoop = spin("EndLoop", "End loop", 0, 65535, static_cast<int>(values.loops >> 16));
+    QSpinBox* pauseAtEnd = spin("PauseAtEnd", "Pause at end (ms)", 0, 50000, values.pause);
+    QComboBox* fadeIn = fades("BeginFade", "Begin fade", values.transin);
+    QSpinBox* fadeInTime = spin("BeginFadeTime", "Begin fade time (ms)", 250, 10000, std::max<int>(values.timein, 250));
+    QComboBox* fadeOut = fades("EndFade", "End fade", values.transout);
+    QSpinBox* fadeOutTime = spin("EndFadeTime", "End fade time (ms)", 250, 10000, std::max<int>(values.timeout, 250));
+    QCheckBox* memory = check("MemoryLoad", "Load into memory", values.mode & kModeMemoryLoad);
+    QCheckBox* cycling = check("ColorCycling", "Colour cycling", !(values.mode & kModeNoCycling));
+    QCheckBox* allColors = check("AllColors", "All colours", values.mode & kModeAllColors);
+    QCheckBox* loopFrame = check("LoopFrame", "Loop frame", values.mode & kModeLoopFrame);
+    QCheckBox* fullScreen = check("FullScreen", "Full screen", values.mode & kModeFullScreen);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     form->addRow(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -138,6 +138,10 @@ typedef struct CCHost {
     int (*moduleFileName)(void* module, char* buffer, int size);
     int (*fileExists)(const char* path);
     int (*help)(HWND owner, const char* file, int command);
+    /* The host's open-file dialog, shown through its prompter: 1 a file was chosen (written to file,
+     * at most size - 1 bytes and a NUL), 0 cancelled. file holds the proposed name on entry; filter is
+     * "Description|pattern;pattern|...". */
+    int (*chooseFile)(const char* title, const char* filter, char* file, int size);
 } CCHost;
 
 /* Entries a control library exports. */

@@ -1,6 +1,7 @@
 // The host side of the custom-control interface: loading libraries by path, the services
 // table handed to them (models, control data, events, property sets, string handles, mode,
-// windows, posting, popups, drawing), and delivery of posted messages.
+// windows, posting, popups, drawing, the file chooser through the prompter), and delivery of
+// posted messages.
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <set>
 
 #include "platform/cchost/host_internal.h"
+#include "platform/forms/commondialog.h"
 
 namespace cchost {
 
@@ -184,12 +186,26 @@ int svcHelp(HWND, const char* file, int command) {
     return gHelp ? gHelp(QString::fromUtf8(file ? file : ""), command) : 0;
 }
 
+int svcChooseFile(const char* title, const char* filter, char* file, int size) {
+    if (!file || size <= 0) return 0;
+    forms::CommonDialog dialog;
+    dialog.dialogTitle = title ? title : "";
+    dialog.filter = filter ? filter : "";
+    dialog.flags = forms::OFN_FILEMUSTEXIST | forms::OFN_HIDEREADONLY;
+    dialog.fileName = file;
+    if (dialog.ShowOpen() != forms::kDialogOk) return 0;
+    const std::size_t n = std::min<std::size_t>(dialog.fileName.size(), static_cast<std::size_t>(size - 1));
+    dialog.fileName.copy(file, n);
+    file[n] = 0;
+    return 1;
+}
+
 const CCHost kServices = {
     sizeof(CCHost), CC_HOST_VERSION, svcRegisterModel, svcDerefControl, svcDefControlProc, svcFireEvent,
     svcSetControlProperty, svcCreateHsz, svcDestroyHsz, svcLockHsz, svcUnlockHsz, svcGetMode,
     svcRegisterWindowMessage, svcPostMessage, svcInvalidate, svcIsWindow, svcActiveWindow, svcCreatePopup,
     svcWindowExtra, svcDestroyWindow, svcClipBox, svcFillWithParentBrush, svcPresent, svcClearPicture,
-    svcSetFullScreen, svcModuleFileName, svcFileExists, svcHelp,
+    svcSetFullScreen, svcModuleFileName, svcFileExists, svcHelp, svcChooseFile,
 };
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "core/base/dialogservices.h"
 #include "core/base/frmGetName.h"
 #include "core/base/frmMessage.h"
-#include "core/base/tests/test_prompter.h"
+#include "testsupport/scripted_prompter.h"
 #include "core/globals.h"
 #include "core/base/services.h"
 #include "platform/forms/application.h"

@@ -9,7 +9,7 @@
 
 #include "core/base/serialdevices.h"
 #include "core/base/serialtable.h"
-#include "core/base/tests/test_prompter.h"
+#include "testsupport/scripted_prompter.h"
 #include "core/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/xbase/kit.h"

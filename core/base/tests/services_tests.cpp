@@ -8,7 +8,7 @@
 
 #include "core/base/services.h"
 #include "core/base/tests/core_doubles.h"
-#include "core/base/tests/test_prompter.h"
+#include "testsupport/scripted_prompter.h"
 #include "core/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/process/mci.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "core/base/settings.h"
-#include "core/base/tests/test_prompter.h"
+#include "testsupport/scripted_prompter.h"
 #include "core/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "testsupport/scoped_env.h"

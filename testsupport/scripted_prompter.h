@@ -1,5 +1,5 @@
-// A prompter for the core-base tests: answers each message box from a queue (else with OK) and keeps
-// every question with its caption and flags.
+// A prompter for tests: answers each message box from a queue (else with OK), each common dialog through
+// dialogAnswer (else cancelled), and keeps every question with its caption and flags; installed while it lives.
 #pragma once
 
 #include <deque>
