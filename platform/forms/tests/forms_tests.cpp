@@ -118,14 +118,15 @@ TEST(Timer, SettingTheIntervalRestartsTheCount) {
     int ticks = 0;
     t.onTimer = [&] { ++ticks; };
     t.setInterval(120);
-    QElapsedTimer clock;
-    clock.start();
-    // Re-arming every 40 ms keeps the 120 ms count from ever completing.
-    while (clock.elapsed() < 300) {
-        runEventsUntil([] { return false; }, 40);
-        t.setInterval(120);
-    }
-    EXPECT_EQ(ticks, 0);
+    runEventsUntil([] { return false; }, 80);
+    // Set again 80 ms into the count, the next event comes a whole interval later, not 40 ms later. Only
+    // this lower bound is held to the clock: a busy machine can make events late, never early.
+    const int before = ticks;  // a busy machine may have let the first count end already
+    QElapsedTimer sinceRestart;
+    t.setInterval(120);
+    sinceRestart.start();
+    ASSERT_TRUE(runEventsUntil([&] { return ticks > before; }, 5000));
+    EXPECT_GE(sinceRestart.elapsed(), 110);
 }
 
 // ---- MsgBox and the prompter -------------------------------------------------------------------------
