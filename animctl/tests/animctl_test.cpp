@@ -338,13 +338,14 @@ TEST_F(AnimCtl, PlaysAsTheMainProgramDrivesItAndShowsTheFrames) {
     t.start();
     ASSERT_EQ(control->setProperty(QStringLiteral("Play"), true), 0);
     settle(45);
+    // The picture and the frame the control is at, read together: frame f is palette entry f + 1.
     QImage shown = control->grab().toImage();
+    const int f = control->property(QStringLiteral("PositionFrame")).toInt();
     ASSERT_TRUE(waitWhilePlaying());
     EXPECT_GE(t.elapsed(), 10 * 30 - 30);   // two loops of five frames at 30 ms
     EXPECT_EQ(count("AnimFrame"), 10);
-    // Frame 1 (index 2 of the palette: 6, 253, 14) or a neighbour is on screen.
-    QColor c = shown.pixelColor(5, 5);
-    EXPECT_TRUE(c.green() >= 250 && c.green() <= 254 && c.red() % 3 == 0) << c.name().toStdString();
+    ASSERT_TRUE(f >= 0 && f <= 4) << f;
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(3 * (f + 1), 255 - (f + 1), 7 * (f + 1))) << "frame " << f;
     ASSERT_EQ(control->setProperty(QStringLiteral("Left"), -800), 0);
     EXPECT_EQ(control->x(), -800);
     ASSERT_EQ(control->setProperty(QStringLiteral("Visible"), false), 0);
