@@ -345,7 +345,8 @@ TEST_F(AnimCtl, PlaysAsTheMainProgramDrivesItAndShowsTheFrames) {
     EXPECT_GE(t.elapsed(), 10 * 30 - 30);   // two loops of five frames at 30 ms
     EXPECT_EQ(count("AnimFrame"), 10);
     ASSERT_TRUE(f >= 0 && f <= 4) << f;
-    EXPECT_EQ(shown.pixelColor(5, 5), QColor(3 * (f + 1), 255 - (f + 1), 7 * (f + 1))) << "frame " << f;
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(3 * (f + 1), 255 - (f + 1), 7 * (f + 1)))
+        << "frame " << f << ": " << shown.pixelColor(5, 5).name().toStdString();
     ASSERT_EQ(control->setProperty(QStringLiteral("Left"), -800), 0);
     EXPECT_EQ(control->x(), -800);
     ASSERT_EQ(control->setProperty(QStringLiteral("Visible"), false), 0);
