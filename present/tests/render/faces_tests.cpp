@@ -186,7 +186,13 @@ TEST_P(ButtonImages, FollowTheDepthAndFallBackToThePlainFace) {
     OpenFileSet();
     if (c.depth == 4) gPelDepth = 4;
     DisplayScreen();
-    EXPECT_EQ(Window(40, 30), Shown(c.imageShown ? kBlue : kGrey));
+    const gdi::ColorRef face = Window(40, 30);
+    if (c.imageShown) {
+        EXPECT_EQ(face, Shown(kBlue));
+    } else {
+        EXPECT_NE(face, Shown(kBlue)) << "not the image";  // at 8 bits grey may map to the image's blue
+        EXPECT_EQ(face, Shown(kGrey)) << "the plain face";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
