@@ -14,11 +14,13 @@
 
 #include <unistd.h>
 
+#include "testsupport/testdata.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTga = std::string(CORVANE_TESTDATA_DIR) + "/tga/";
+const std::string kTga = testsupport::testdataPath("tga").string() + "/";
 
 // Runs an ImageMagick tool and returns its standard output.
 std::vector<std::uint8_t> runPeer(const std::string& command) {
@@ -108,6 +110,7 @@ const RealFile kRealFiles[] = {
 };
 
 TEST(ImageFileRead, RealTgaFilesGiveThePictureOfTheirPng) {
+    SKIP_WITHOUT_TESTDATA("tga");
     for (const RealFile& f : kRealFiles) {
         SCOPED_TRACE(f.tga);
         Opened img(kTga + f.tga);
@@ -129,6 +132,7 @@ TEST(ImageFileRead, RealTgaFilesGiveThePictureOfTheirPng) {
 }
 
 TEST(ImageFileRead, PngAndPeerWrittenFormatsOpen) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     struct Case {
         const char* name;
@@ -190,6 +194,9 @@ class ImageFileSave : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(ImageFileSave, PeersReadTheSamePixels) {
     const SaveCase& c = GetParam();
+    if (*c.source) {
+        SKIP_WITHOUT_TESTDATA("tga");
+    }
     TempDir dir;
     std::string source = *c.source ? kTga + c.source : makeGradient(dir);
     Opened img(source);
@@ -248,6 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ImageFileWrite, OtherExtensionsGoThroughImageMagick) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     Opened img(kTga + "rgb24_top_left_colormap.tga");
     ASSERT_GE(img.h, 0);
@@ -260,6 +268,7 @@ TEST(ImageFileWrite, OtherExtensionsGoThroughImageMagick) {
 }
 
 TEST(ImageFileEdit, ResizeKeepsTheMapOfMappedImagesAndResamplesTrueColour) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     {
         Opened img(kTga + "ucm8.tga");
@@ -327,6 +336,16 @@ TEST(ImageFileRefuse, FilesThatAreNotImagesAndBadHandles) {
         std::ofstream(dir.file("huge.tga"), std::ios::binary).write(header.data(), header.size());
         EXPECT_LT(imagefile::open(dir.file("huge.tga")), 0);
     }
+    imagefile::Info info;
+    std::vector<std::uint8_t> rgb;
+    EXPECT_FALSE(imagefile::information(1234, info));
+    EXPECT_FALSE(imagefile::render(-1, 10, 10, rgb));
+    EXPECT_FALSE(imagefile::resize(77, 10, 10));
+    EXPECT_FALSE(imagefile::reduceTo16Colours(77));
+    EXPECT_FALSE(imagefile::save(77, dir.file("x.tga")));
+    EXPECT_FALSE(imagefile::release(77));
+
+    SKIP_WITHOUT_TESTDATA("tga");
     {
         // Short files are refused whole: nothing that was not in the file is ever drawn.
         runPeer("convert '" + kTga + "rgb24.0.png' -type TrueColor '" + dir.file("full.pcx") + "'");
@@ -348,14 +367,6 @@ TEST(ImageFileRefuse, FilesThatAreNotImagesAndBadHandles) {
             EXPECT_LT(imagefile::open(dir.file(c.name)), 0);
         }
     }
-    imagefile::Info info;
-    std::vector<std::uint8_t> rgb;
-    EXPECT_FALSE(imagefile::information(1234, info));
-    EXPECT_FALSE(imagefile::render(-1, 10, 10, rgb));
-    EXPECT_FALSE(imagefile::resize(77, 10, 10));
-    EXPECT_FALSE(imagefile::reduceTo16Colours(77));
-    EXPECT_FALSE(imagefile::save(77, dir.file("x.tga")));
-    EXPECT_FALSE(imagefile::release(77));
 
     Opened img(kTga + "utc24.tga");
     ASSERT_GE(img.h, 0);
