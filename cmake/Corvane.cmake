@@ -13,7 +13,8 @@ if(CORVANE_TESTS)
 endif()
 
 # corvane_test(NAME name SOURCES ... LIBS ... [QT] [LABELS ...])
-# A GoogleTest program registered with ctest. QT runs it on Qt's offscreen platform.
+# A GoogleTest program registered with ctest. QT runs it on Qt's offscreen platform, with the modal-dialog
+# answer and watchdog of testsupport/.
 function(corvane_test)
   if(NOT CORVANE_TESTS)
     return()
@@ -32,6 +33,9 @@ function(corvane_test)
   set(env "CORVANE_INI=${CMAKE_BINARY_DIR}/tests/no-such-corvane.ini" "CORVANE_OBUTIL_SHM=private")
   if(T_QT)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    if(TARGET corvane_testdialogs)
+      target_link_libraries(${T_NAME} PRIVATE corvane_testdialogs)
+    endif()
   endif()
   # One ctest entry per program: the cases of a program share its start-up, and the
   # environment list reaches every case intact.

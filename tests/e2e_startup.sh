@@ -42,14 +42,26 @@ wait "$pid" 2>/dev/null
 pid=""
 
 # 3. No ob.ini in the program directory nor in the Windows directory.
+# Its windows go when it ends, so they are looked for while it runs; the state file says whether it
+# ever finished starting.
 mkdir -p "$tmp/bare"
 cp "$obwin" "$tmp/bare/obwin"
-CORVANE_TEST_PROMPTER="$tmp/bare.msg" timeout 30 "$tmp/bare/obwin"
+CORVANE_TEST_PROMPTER="$tmp/bare.msg" CORVANE_TEST_STATE="$tmp/bare.state" "$tmp/bare/obwin" &
+pid=$!
+shown=""
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  xwininfo -root -tree 2>/dev/null | grep -q '"Corvane"' && shown=1
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "obwin without ob.ini did not end"
+wait "$pid"
 rc=$?
-[ "$rc" -ne 124 ] || fail "obwin without ob.ini did not end"
+pid=""
+[ -z "$shown" ] || fail "a main window was shown without ob.ini"
+[ ! -e "$tmp/bare.state" ] || fail "obwin without ob.ini finished starting: $(head -3 "$tmp/bare.state")"
 [ "$rc" -ne 0 ] || fail "obwin without ob.ini ended with success"
 grep -q "|Could not Find 'ob.ini' File\$" "$tmp/bare.msg" || fail "no ob.ini: $(cat "$tmp/bare.msg" 2>/dev/null)"
 [ "$(wc -l < "$tmp/bare.msg")" -eq 1 ] || fail "more than the one message: $(cat "$tmp/bare.msg")"
-xwininfo -root -tree | grep -q '"Corvane"' && fail "a main window was shown without ob.ini"
 
 echo "PASS"

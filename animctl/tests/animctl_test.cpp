@@ -7,9 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QSpinBox>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "platform/anim/tests/flic_writer.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/cchost/host_internal.h"
+#include "testsupport/modal_answer.h"
 #include "testsupport/scripted_prompter.h"
 
 namespace {
@@ -38,22 +37,6 @@ fliwriter::Bytes solidAnimation(int frames, int speedMs, int w = 32, int h = 20)
         prev = cur;
     }
     return wr.finish(frames);
-}
-
-// Answers the next modal dialog of type D as soon as it is up.
-template <class D>
-void answerDialog(std::function<void(D*)> answer) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(d);
-                return;
-            }
-    });
-    timer->start(20);
 }
 
 class AnimCtl : public ::testing::Test {
@@ -355,13 +338,15 @@ TEST_F(AnimCtl, PlaysAsTheMainProgramDrivesItAndShowsTheFrames) {
     t.start();
     ASSERT_EQ(control->setProperty(QStringLiteral("Play"), true), 0);
     settle(45);
+    // The picture and the frame the control is at, read together: frame f is palette entry f + 1.
     QImage shown = control->grab().toImage();
+    const int f = control->property(QStringLiteral("PositionFrame")).toInt();
     ASSERT_TRUE(waitWhilePlaying());
     EXPECT_GE(t.elapsed(), 10 * 30 - 30);   // two loops of five frames at 30 ms
     EXPECT_EQ(count("AnimFrame"), 10);
-    // Frame 1 (index 2 of the palette: 6, 253, 14) or a neighbour is on screen.
-    QColor c = shown.pixelColor(5, 5);
-    EXPECT_TRUE(c.green() >= 250 && c.green() <= 254 && c.red() % 3 == 0) << c.name().toStdString();
+    ASSERT_TRUE(f >= 0 && f <= 4) << f;
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(3 * (f + 1), 255 - (f + 1), 7 * (f + 1)))
+        << "frame " << f << ": " << shown.pixelColor(5, 5).name().toStdString();
     ASSERT_EQ(control->setProperty(QStringLiteral("Left"), -800), 0);
     EXPECT_EQ(control->x(), -800);
     ASSERT_EQ(control->setProperty(QStringLiteral("Visible"), false), 0);
@@ -453,15 +438,22 @@ TEST_F(AnimCtl, AnimationPopupTakesTheChosenFileAndClearsSpeed) {
 TEST_F(AnimCtl, SettingsPopupCopiesTheDialogBackIntoProperties) {
     ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
     ASSERT_EQ(control->setProperty(QStringLiteral("Animation"), file("five.flc")), 0);
-    answerDialog<QDialog>([](QDialog* d) {
-        d->findChild<QSpinBox*>(QStringLiteral("Speed"))->setValue(120);
-        d->findChild<QSpinBox*>(QStringLiteral("EndLoop"))->setValue(3);
-        d->findChild<QSpinBox*>(QStringLiteral("PauseAtEnd"))->setValue(700);
-        d->findChild<QCheckBox*>(QStringLiteral("FullScreen"))->setChecked(true);
-        d->accept();
+    auto settings = testsupport::answerNextModal<QDialog>([](QDialog& d) {
+        ASSERT_EQ(d.objectName(), "AnimSettings");
+        auto* speed = d.findChild<QSpinBox*>(QStringLiteral("Speed"));
+        auto* endLoop = d.findChild<QSpinBox*>(QStringLiteral("EndLoop"));
+        auto* pauseAtEnd = d.findChild<QSpinBox*>(QStringLiteral("PauseAtEnd"));
+        auto* fullScreen = d.findChild<QCheckBox*>(QStringLiteral("FullScreen"));
+        ASSERT_TRUE(speed && endLoop && pauseAtEnd && fullScreen);
+        speed->setValue(120);
+        endLoop->setValue(3);
+        pauseAtEnd->setValue(700);
+        fullScreen->setChecked(true);
+        d.accept();
     });
     ASSERT_EQ(control->showPropertyPopup(QStringLiteral("AnimSettings")), 0);
-    settle(300);
+    ASSERT_TRUE(settleUntil([&] { return settings.answered(); }));
+    settle(20);
     EXPECT_EQ(control->property(QStringLiteral("Speed")).toInt(), 120);
     EXPECT_EQ(control->property(QStringLiteral("EndLoop")).toInt(), 3);
     EXPECT_EQ(control->property(QStringLiteral("PauseAtEnd")).toInt(), 700);

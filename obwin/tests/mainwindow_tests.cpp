@@ -8,11 +8,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "apps/application.h"
@@ -29,8 +29,21 @@
 #include "platform/gdi/dc.h"
 #include "platform/forms/tests/qt_test_env.h"
 #include "core/tools.h"
+#include "testsupport/modal_answer.h"
 
 namespace {
+
+// A figure of /proc/meminfo in kilobytes; 0 when the key is missing.
+double MeminfoKilobytes(const std::string& key) {
+    std::ifstream in("/proc/meminfo");
+    std::string name;
+    double value = 0;
+    while (in >> name >> value) {
+        if (name == key + ":") return value;
+        in.ignore(256, '\n');
+    }
+    return 0;
+}
 
 class RecordingAnswers : public forms::Prompter {
 public:
@@ -294,37 +307,33 @@ TEST_F(StartedProgram, AboutBoxShowsTitleVersionAndThisMachinesFigures) {
     start(false);
     std::string caption, product, version, mem, gdiFree, userFree;
     bool okVisible = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<frmAbout*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle().toStdString();
-        product = box->lblProduct->text().toStdString();
-        version = box->lblVersion->text().toStdString();
-        mem = box->lblFreeMem->text().toStdString();
-        gdiFree = box->lblFreeGDI->text().toStdString();
-        userFree = box->lblFreeUser->text().toStdString();
-        okVisible = box->cmdOK->isVisible();
-        box->cmdOK->click();
+    auto about = testsupport::answerNextModal<frmAbout>([&](frmAbout& box) {
+        caption = box.windowTitle().toStdString();
+        product = box.lblProduct->text().toStdString();
+        version = box.lblVersion->text().toStdString();
+        mem = box.lblFreeMem->text().toStdString();
+        gdiFree = box.lblFreeGDI->text().toStdString();
+        userFree = box.lblFreeUser->text().toStdString();
+        okVisible = box.cmdOK->isVisible();
+        box.cmdOK->click();
     });
     HelpMenuCommand(4);
+    ASSERT_TRUE(about.answered());
     EXPECT_EQ(caption, "About Corvane");
     EXPECT_EQ(product, "Corvane");
     EXPECT_EQ(version, std::string("Version ") + kVersionText);
     EXPECT_TRUE(okVisible);
-    // " <kilobytes> KB Free", within a quarter of what the machine reports now.
-    long long kb = 0;
-    ASSERT_EQ(std::sscanf(mem.c_str(), " %lld KB Free", &kb), 1) << mem;
-    EXPECT_EQ(mem, AboutNumber(kb) + " KB Free");
-    const AboutFigures now = ReadAboutFigures();
-    EXPECT_NEAR(static_cast<double>(kb), static_cast<double>(now.freeKilobytes), now.freeKilobytes * 0.25);
-    EXPECT_GT(kb, 0);
-    int g = -1, u = -1;
-    ASSERT_EQ(std::sscanf(gdiFree.c_str(), " %d%% Free", &g), 1) << gdiFree;
-    ASSERT_EQ(std::sscanf(userFree.c_str(), " %d%% Free", &u), 1) << userFree;
-    EXPECT_EQ(gdiFree, AboutNumber(g) + "% Free");
-    EXPECT_EQ(userFree, AboutNumber(u) + "% Free");
-    EXPECT_TRUE(g > 0 && g <= 100);
-    EXPECT_TRUE(u > 0 && u <= 100);
+    // " <kilobytes> KB Free" near what /proc/meminfo says is available now; the free memory share near
+    // available over total; the free handle share a percentage.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(mem, m, std::regex(" ([1-9][0-9]*) KB Free"))) << mem;
+    const double kb = std::stod(m[1]);
+    const double available = MeminfoKilobytes("MemAvailable"), total = MeminfoKilobytes("MemTotal");
+    ASSERT_GT(available, 0);
+    EXPECT_NEAR(kb, available, available * 0.25);
+    ASSERT_TRUE(std::regex_match(gdiFree, m, std::regex(" ([1-9][0-9]?|100)% Free"))) << gdiFree;
+    EXPECT_NEAR(std::stod(m[1]), 100 * available / total, 10);
+    EXPECT_TRUE(std::regex_match(userFree, std::regex(" ([1-9][0-9]?|100)% Free"))) << userFree;
 }
 
 TEST_F(StartedProgram, ClosingTheWindowTakesTheExitRoad) {

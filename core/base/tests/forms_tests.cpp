@@ -12,11 +12,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "core/base/dialogservices.h"
 #include "core/base/frmGetName.h"
 #include "core/base/frmMessage.h"
+#include "testsupport/modal_answer.h"
 #include "testsupport/scripted_prompter.h"
 #include "core/base/globals.h"
 #include "core/base/services.h"
@@ -78,25 +78,23 @@ TEST_F(FormsTest, NamePromptRefusesABlankNameAndHandsBackTheTypedOne) {
 
 TEST_F(FormsTest, NamePromptCancelAndModalUse) {
     gNameInput = "Old";
-    QTimer::singleShot(0, [] {
-        auto* f = qobject_cast<frmGetName*>(QApplication::activeModalWidget());
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->windowTitle(), "Enter Search Name");
-        f->txtGetName->setText("Typed");
-        f->cmdCancel->click();
+    auto cancel = testsupport::answerNextModal<frmGetName>([](frmGetName& f) {
+        EXPECT_EQ(f.windowTitle(), "Enter Search Name");
+        f.txtGetName->setText("Typed");
+        f.cmdCancel->click();
     });
     ShowNamePrompt("Enter Search Name");
+    EXPECT_TRUE(cancel.answered());
     EXPECT_TRUE(gCancelled);
     EXPECT_EQ(gNameInput, "Old");
 
-    QTimer::singleShot(0, [] {
-        auto* f = qobject_cast<frmGetName*>(QApplication::activeModalWidget());
-        ASSERT_NE(f, nullptr);
-        EXPECT_EQ(f->windowTitle(), "Enter Folder Name");
-        f->txtGetName->setText("Typed");
-        f->cmdOK->click();
+    auto ok = testsupport::answerNextModal<frmGetName>([](frmGetName& f) {
+        EXPECT_EQ(f.windowTitle(), "Enter Folder Name");
+        f.txtGetName->setText("Typed");
+        f.cmdOK->click();
     });
     ShowNamePrompt();
+    EXPECT_TRUE(ok.answered());
     EXPECT_FALSE(gCancelled);
     EXPECT_EQ(gNameInput, "Typed");
 }

@@ -6,23 +6,16 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QWidget>
 
 #include "core/frmQuickJump.h"
+#include "testsupport/modal_answer.h"
 
 namespace {
 
-// Once the modal dialog is up, runs act on it (and closes it when act did not).
-void WhenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(50, [act] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog) {
-            WhenModal(act);
-            return;
-        }
-        act(dialog);
-    });
+// Once the next modal dialog is up, runs act on it; the dialog is closed on every road.
+[[nodiscard]] testsupport::ModalAnswer WhenModal(std::function<void(QWidget*)> act) {
+    return testsupport::answerNextModal<QWidget>([act](QWidget& dialog) { act(&dialog); });
 }
 
 void Click(QWidget* dialog, const char* button) {
@@ -44,7 +37,7 @@ TEST_F(FileStoreForms, FileMissingButtonsAnswerAndRestoreFollowsTheBackup) {
     for (const auto& c : cases) {
         bool enabled = !c.restoreEnabled;
         std::string text, caption;
-        WhenModal([&](QWidget* d) {
+        auto answer = WhenModal([&](QWidget* d) {
             caption = d->windowTitle().toStdString();
             text = d->findChild<QLabel*>("lblMessage")->text().toStdString();
             enabled = d->findChild<QPushButton*>("cmdRestore")->isEnabled();
@@ -66,7 +59,7 @@ TEST_F(FileStoreForms, DelImageFileButtonsAnswer) {
     } cases[] = {{"cmdYes", kDelImageYes}, {"cmdYestoAll", kDelImageYesToAll}, {"cmdNo", kDelImageNo}};
     for (const auto& c : cases) {
         std::string label;
-        WhenModal([&](QWidget* d) {
+        auto answer = WhenModal([&](QWidget* d) {
             label = d->findChild<QLabel*>("lblFile")->text().toStdString();
             Click(d, c.button);
         });
@@ -79,7 +72,7 @@ TEST_F(FileStoreForms, QuickJumpGoesToTheChosenFolderAndScreen) {
     MakeFileSet("JUMP", {"A", "B", "C"});
     gScreenCount = 3;
     std::vector<std::string> files;
-    WhenModal([&](QWidget* d) {
+    auto jump = WhenModal([&](QWidget* d) {
         auto* file = d->findChild<QComboBox*>("cboFileName");
         for (int i = 0; i < file->count(); ++i) files.push_back(file->itemText(i).toStdString());
         EXPECT_EQ(file->currentText().toStdString(), "<Current>");
@@ -92,7 +85,7 @@ TEST_F(FileStoreForms, QuickJumpGoesToTheChosenFolderAndScreen) {
     EXPECT_EQ(TrimBlanks(gFolderName), "C");
     EXPECT_EQ(gScreenNo, 3);
     // Cancel changes nothing.
-    WhenModal([&](QWidget* d) { Click(d, "cmdCancel"); });
+    auto cancel = WhenModal([&](QWidget* d) { Click(d, "cmdCancel"); });
     QuickJump();
     EXPECT_TRUE(gCancelled);
     EXPECT_EQ(TrimBlanks(gFolderName), "C");
@@ -107,7 +100,7 @@ TEST_F(FileStoreForms, QuickJumpReadsAnotherFileFromTheFilesDirectory) {
     dosfs::changeDirectory((dir / "elsewhere").string());  // not the file's directory
     std::vector<std::string> folders, screens;
     std::string screenText;
-    WhenModal([&](QWidget* d) {
+    auto answer = WhenModal([&](QWidget* d) {
         auto* file = d->findChild<QComboBox*>("cboFileName");
         const int other = file->findText("OTHER");
         ASSERT_GE(other, 0);
@@ -146,7 +139,7 @@ TEST_F(FileStoreForms, QuickJumpPagingStaysWithTheCurrentFilesFolders) {
     };
     std::vector<std::string> other, next, back;
     int backIndex = -1;
-    WhenModal([&](QWidget* d) {
+    auto answer = WhenModal([&](QWidget* d) {
         auto* file = d->findChild<QComboBox*>("cboFileName");
         auto* folder = d->findChild<QComboBox*>("cboFolderName");
         pick(file, "OTHER");

@@ -11,12 +11,13 @@
 #include "imagelib/state.h"
 #include "platform/gdi/dc.h"
 #include "test_support.h"
+#include "testsupport/testdata.h"
 
 using namespace convtest;
 
 namespace {
 
-const std::string kTga = std::string(CORVANE_TESTDATA_DIR) + "/tga/";
+const std::string kTga = testsupport::testdataPath("tga").string() + "/";
 const std::string kDefaultPal = std::string(CORVANE_BIN_DIR) + "/default.pal";
 
 enum Accepts { None, True24_32, Mapped8, True16 };
@@ -79,6 +80,7 @@ void expectPeerAgrees(const std::string& out, const Bytes& ours) {
 }
 
 TEST(RealFiles, EachConverterConvertsThePictureOrRefuses) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     ASSERT_EQ(SETPALTABLE(kDefaultPal.c_str()), 0);
     for (const RealFile& f : kFiles) {
@@ -120,6 +122,7 @@ TEST(RealFiles, EachConverterConvertsThePictureOrRefuses) {
 }
 
 TEST(RealFiles, ReducingAPictureOfManyColoursStaysCloseToIt) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     ASSERT_EQ(SETPALTABLE(kDefaultPal.c_str()), 0);
     struct Case {
@@ -142,6 +145,7 @@ TEST(RealFiles, ReducingAPictureOfManyColoursStaysCloseToIt) {
 }
 
 TEST(RealFiles, WhatTheConvertersWriteIsShownByTheTgaDisplay) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     ASSERT_EQ(SETPALTABLE(kDefaultPal.c_str()), 0);
     obutil::ObutilState& s = obutil::obutilState();

@@ -14,12 +14,13 @@
 #include "imagelib/valueconv.h"
 #include "platform/gdi/dc.h"
 #include "test_support.h"
+#include "testsupport/testdata.h"
 
 using namespace convtest;
 
 namespace {
 
-const std::string kTga = std::string(CORVANE_TESTDATA_DIR) + "/tga/";
+const std::string kTga = testsupport::testdataPath("tga").string() + "/";
 
 std::size_t distinctColours(const Bytes& rgb) {
     std::set<std::uint32_t> colours;
@@ -74,6 +75,7 @@ TEST(ValueConversions, ColoursAndNumbers) {
 }
 
 TEST(ImageInfo, SizeAndBitsOfTheFile) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     const std::string pcx4 = dir.file("four.pcx");
     ASSERT_EQ(TGA2PCX((kTga + "ucm8.tga").c_str(), pcx4.c_str(), 4), 1);
@@ -98,6 +100,7 @@ TEST(ImageInfo, SizeAndBitsOfTheFile) {
 }
 
 TEST(ScaleImage, ResizesIntoTheFormatOfTheName) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     const std::string big = dir.file("big.tga"), mapped = dir.file("mapped.tga");
     ASSERT_EQ(SCALEIMAGE((kTga + "utc24.tga").c_str(), big.c_str(), 40, 30), 1);
@@ -136,6 +139,7 @@ TEST(ScaleImage, ResizesIntoTheFormatOfTheName) {
 }
 
 TEST(Tga2Pcx, KeepsTheDepthOrReducesToSixteenColours) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     struct Case {
         const char* source;
@@ -169,6 +173,7 @@ TEST(Tga2Pcx, KeepsTheDepthOrReducesToSixteenColours) {
 }
 
 TEST(Tga4Bit, SixteenColoursInAnEightBitTga) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     const std::string out = dir.file("t04.tga");
     ASSERT_EQ(TGATO4BIT((kTga + "rgb24_top_left.tga").c_str(), out.c_str()), 0);
@@ -190,6 +195,7 @@ TEST(Tga4Bit, SixteenColoursInAnEightBitTga) {
 }
 
 TEST(ShowImg, DrawsTheFileAtItsPlaceInFullSize) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     const std::string pcx = dir.file("pic.pcx");
     ASSERT_EQ(TGA2PCX((kTga + "rgb24_top_left.tga").c_str(), pcx.c_str(), 8), 1);

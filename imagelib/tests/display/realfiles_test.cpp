@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "support.h"
+#include "testsupport/testdata.h"
 
 namespace displaytest {
 namespace {
@@ -41,7 +42,8 @@ class RealTga : public DisplayTest, public ::testing::WithParamInterface<int> {}
 TEST_P(RealTga, DrawsThePictureOfItsPngOrRefusesIt) {
     const int depth = GetParam();
     useDisplay(640, 480, depth, depth == 15 ? 15 : 0);
-    const std::string dir = std::string(CORVANE_TESTDATA_DIR) + "/tga/";
+    SKIP_WITHOUT_TESTDATA("tga");
+    const std::string dir = testsupport::testdataPath("tga").string() + "/";
     for (const RealFile& f : kFiles) {
         SCOPED_TRACE(f.tga);
         auto dc = makeDC(200, 200);
@@ -78,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, RealTga, ::testing::Values(15, 16, 24));
 // On an 8-bit display the 15-bit file draws nothing; the colour-mapped one shows its own colours.
 TEST_F(RealTga, EightBitDisplay) {
     useDisplay(640, 480, 8);
-    const std::string dir = std::string(CORVANE_TESTDATA_DIR) + "/tga/";
+    SKIP_WITHOUT_TESTDATA("tga");
+    const std::string dir = testsupport::testdataPath("tga").string() + "/";
     auto dc = makeDC(100, 100);
     EXPECT_EQ(SHOWTGA(dc.get(), 0, 0, 0, (dir + "utc16.tga").c_str(), 3), 0);
     EXPECT_EQ(dc->getPixel(10, 10), 0u);

@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <algorithm>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -27,6 +26,7 @@
 #include "platform/forms/timer.h"
 #include "platform/gdi/dc.h"
 #include "platform/forms/tests/qt_test_env.h"
+#include "testsupport/modal_answer.h"
 
 using namespace forms;
 using forms_test::runEventsUntil;
@@ -118,14 +118,15 @@ TEST(Timer, SettingTheIntervalRestartsTheCount) {
     int ticks = 0;
     t.onTimer = [&] { ++ticks; };
     t.setInterval(120);
-    QElapsedTimer clock;
-    clock.start();
-    // Re-arming every 40 ms keeps the 120 ms count from ever completing.
-    while (clock.elapsed() < 300) {
-        runEventsUntil([] { return false; }, 40);
-        t.setInterval(120);
-    }
-    EXPECT_EQ(ticks, 0);
+    runEventsUntil([] { return false; }, 80);
+    // Set again 80 ms into the count, the next event comes a whole interval later, not 40 ms later. Only
+    // this lower bound is held to the clock: a busy machine can make events late, never early.
+    const int before = ticks;  // a busy machine may have let the first count end already
+    QElapsedTimer sinceRestart;
+    t.setInterval(120);
+    sinceRestart.start();
+    ASSERT_TRUE(runEventsUntil([&] { return ticks > before; }, 5000));
+    EXPECT_GE(sinceRestart.elapsed(), 110);
 }
 
 // ---- MsgBox and the prompter -------------------------------------------------------------------------
@@ -185,19 +186,18 @@ TEST(MsgBox, TheQtBoxShowsTheFlagsButtonsAndAnswersWithTheButtonPressed) {
         std::string title, text, def;
         std::vector<std::string> shown;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QTimer::singleShot(0, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            title = box->windowTitle().toStdString();
-            text = box->text().toStdString();
-            icon = box->icon();
-            def = box->defaultButton() ? box->defaultButton()->text().toStdString() : "";
+        auto answer = testsupport::answerNextModal<QMessageBox>([&](QMessageBox& box) {
+            title = box.windowTitle().toStdString();
+            text = box.text().toStdString();
+            icon = box.icon();
+            def = box.defaultButton() ? box.defaultButton()->text().toStdString() : "";
             // Buttons in the order added (the flags' order), whatever the style's layout.
-            QList<QAbstractButton*> buttons = box->buttons();
+            QList<QAbstractButton*> buttons = box.buttons();
             std::sort(buttons.begin(), buttons.end(), [&](QAbstractButton* a, QAbstractButton* b) {
-                return box->findChildren<QAbstractButton*>().indexOf(a) < box->findChildren<QAbstractButton*>().indexOf(b);
+                return box.findChildren<QAbstractButton*>().indexOf(a) < box.findChildren<QAbstractButton*>().indexOf(b);
             });
             for (QAbstractButton* b : buttons) shown.push_back(b->text().toStdString());
+            ASSERT_LT(c.press, buttons.size());
             buttons[c.press]->click();
         });
         EXPECT_EQ(MsgBox("General Disk Access Error", c.flags, "Corvane"), c.answer) << c.flags;

@@ -94,11 +94,15 @@ TEST(DC, XorPenTwiceRestoresThePicture) {
             dc->lineTo(x, 16);
         }
     EXPECT_TRUE(pixelsNot(*dc, dc->nearestColor(rgb(200, 40, 8))).empty());
+    // (200, 40, 8) is the 5-6-5 word 11001 001010 00001 = 0xC941; R2_NOT stores its complement 0x36BE,
+    // shown with each field's high bits repeated below it.
+    const std::uint8_t* word = dc->surface().row(0);
+    EXPECT_EQ(word[0] | word[1] << 8, 0xC941);
     dc->setRop2(R2_NOT);
     dc->moveTo(0, 0);
     dc->lineTo(1, 0);
-    const ColorRef inverted = dc->getPixel(0, 0);
-    EXPECT_EQ(inverted, dc->colorOfPixel(~dc->pixelOf(rgb(200, 40, 8)) & 0xFFFF));
+    EXPECT_EQ(word[0] | word[1] << 8, 0x36BE);
+    EXPECT_EQ(dc->getPixel(0, 0), rgb(49, 215, 247));
 }
 
 TEST(DC, RasterOperationsFollowTheirTruthTables) {

@@ -15,11 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testsupport/testdata.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kTga = std::string(CORVANE_TESTDATA_DIR) + "/tga/";
+const std::string kTga = testsupport::testdataPath("tga").string() + "/";
 
 // Runs an ImageMagick tool and returns its standard output; a tool that fails fails the test that
 // asked (and gives an empty answer).
@@ -121,6 +123,7 @@ const RealFile kRealFiles[] = {
 };
 
 TEST(ImageFileRead, RealTgaFilesGiveThePictureOfTheirPng) {
+    SKIP_WITHOUT_TESTDATA("tga");
     for (const RealFile& f : kRealFiles) {
         SCOPED_TRACE(f.tga);
         Opened img(kTga + f.tga);
@@ -142,6 +145,7 @@ TEST(ImageFileRead, RealTgaFilesGiveThePictureOfTheirPng) {
 }
 
 TEST(ImageFileRead, PngAndPeerWrittenFormatsOpen) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     struct Case {
         const char* name;
@@ -203,6 +207,9 @@ class ImageFileSave : public ::testing::TestWithParam<SaveCase> {};
 
 TEST_P(ImageFileSave, PeersReadTheSamePixels) {
     const SaveCase& c = GetParam();
+    if (*c.source) {
+        SKIP_WITHOUT_TESTDATA("tga");
+    }
     TempDir dir;
     std::string source = *c.source ? kTga + c.source : makeGradient(dir);
     Opened img(source);
@@ -349,6 +356,7 @@ TEST(ImageFileWrite, BothOriginsComeOutUprightInEveryFormat) {
 }
 
 TEST(ImageFileWrite, OtherExtensionsGoThroughImageMagick) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     Opened img(kTga + "rgb24_top_left_colormap.tga");
     ASSERT_GE(img.h, 0);
@@ -361,6 +369,7 @@ TEST(ImageFileWrite, OtherExtensionsGoThroughImageMagick) {
 }
 
 TEST(ImageFileEdit, ResizeKeepsTheMapOfMappedImagesAndResamplesTrueColour) {
+    SKIP_WITHOUT_TESTDATA("tga");
     TempDir dir;
     {
         Opened img(kTga + "ucm8.tga");
@@ -428,6 +437,16 @@ TEST(ImageFileRefuse, FilesThatAreNotImagesAndBadHandles) {
         std::ofstream(dir.file("huge.tga"), std::ios::binary).write(header.data(), header.size());
         EXPECT_LT(imagefile::open(dir.file("huge.tga")), 0);
     }
+    imagefile::Info info;
+    std::vector<std::uint8_t> rgb;
+    EXPECT_FALSE(imagefile::information(1234, info));
+    EXPECT_FALSE(imagefile::render(-1, 10, 10, rgb));
+    EXPECT_FALSE(imagefile::resize(77, 10, 10));
+    EXPECT_FALSE(imagefile::reduceTo16Colours(77));
+    EXPECT_FALSE(imagefile::save(77, dir.file("x.tga")));
+    EXPECT_FALSE(imagefile::release(77));
+
+    SKIP_WITHOUT_TESTDATA("tga");
     {
         // Short files are refused whole: nothing that was not in the file is ever drawn.
         runPeer("convert '" + kTga + "rgb24.0.png' -type TrueColor '" + dir.file("full.pcx") + "'");
@@ -449,14 +468,6 @@ TEST(ImageFileRefuse, FilesThatAreNotImagesAndBadHandles) {
             EXPECT_LT(imagefile::open(dir.file(c.name)), 0);
         }
     }
-    imagefile::Info info;
-    std::vector<std::uint8_t> rgb;
-    EXPECT_FALSE(imagefile::information(1234, info));
-    EXPECT_FALSE(imagefile::render(-1, 10, 10, rgb));
-    EXPECT_FALSE(imagefile::resize(77, 10, 10));
-    EXPECT_FALSE(imagefile::reduceTo16Colours(77));
-    EXPECT_FALSE(imagefile::save(77, dir.file("x.tga")));
-    EXPECT_FALSE(imagefile::release(77));
 
     Opened img(kTga + "utc24.tga");
     ASSERT_GE(img.h, 0);

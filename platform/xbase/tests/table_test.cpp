@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <ctime>
 
 #include "platform/xbase/engine.h"
@@ -133,7 +134,16 @@ TEST_F(TableTest, AssignmentsStoreFullWidthTextOrRefuse) {
     EXPECT_DOUBLE_EQ(f4double(n72), 77.0);
 }
 
+// Year - 1900, month, day of this machine's local date, as the header keeps them.
+std::array<int, 3> HeaderDateToday() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tmv{};
+    localtime_r(&now, &tmv);
+    return {tmv.tm_year % 256, tmv.tm_mon + 1, tmv.tm_mday};
+}
+
 TEST_F(TableTest, FileKeepsCountDateAndEndMarker) {
+    const std::array<int, 3> before = HeaderDateToday();  // the date may change while the file is written
     Data4 t = make("h.dbf", {{"NAME", 'C', 3, 0}});
     for (const char* v : {"AAA", "BBB", "CCC"}) {
         ASSERT_EQ(d4append_blank(t), 0);
@@ -146,12 +156,11 @@ TEST_F(TableTest, FileKeepsCountDateAndEndMarker) {
     std::string img = readFile(dir.path / "h.dbf");
     ASSERT_EQ(img.size(), 32u + 32u + 1u + 3u * 4u + 1u);
     EXPECT_EQ(static_cast<unsigned char>(img[0]), 0x03);
-    std::time_t now = std::time(nullptr);
-    std::tm tmv{};
-    localtime_r(&now, &tmv);
-    EXPECT_EQ(static_cast<unsigned char>(img[1]), tmv.tm_year % 256);
-    EXPECT_EQ(static_cast<unsigned char>(img[2]), tmv.tm_mon + 1);
-    EXPECT_EQ(static_cast<unsigned char>(img[3]), tmv.tm_mday);
+    const std::array<int, 3> written = {static_cast<unsigned char>(img[1]), static_cast<unsigned char>(img[2]),
+                                        static_cast<unsigned char>(img[3])};
+    const std::array<int, 3> after = HeaderDateToday();
+    EXPECT_TRUE(written == before || written == after)
+        << written[0] << "-" << written[1] << "-" << written[2] << ", today " << after[0] << "-" << after[1] << "-" << after[2];
     EXPECT_EQ(static_cast<unsigned char>(img[4]), 3);
     EXPECT_EQ(img.substr(65, 12), "*AAA BBB CCC");
     EXPECT_EQ(img.back(), '\x1a');

@@ -8,11 +8,12 @@
 
 #include "platform/xbase/cdx_format.h"
 #include "platform/xbase/tests/support.h"
+#include "testsupport/testdata.h"
 
 namespace xbase_test {
 namespace {
 
-const fs::path kData = fs::path(CORVANE_TESTDATA_DIR) / "xbase";
+const fs::path kData = testsupport::testdataPath("xbase");
 
 struct SummaryField {
     std::string name;
@@ -55,10 +56,12 @@ struct Copy {
 
 std::vector<std::string> summaryFiles() {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(kData)) {
+    std::error_code absent;
+    for (const auto& e : fs::directory_iterator(kData, absent)) {
         std::string n = e.path().filename().string();
         if (n.size() > 12 && n.substr(n.size() - 12) == "_summary.txt") names.push_back(n.substr(0, n.size() - 12));
     }
+    if (names.empty()) names.push_back("none");  // without the fixtures one case stands for them, skipped
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -66,6 +69,7 @@ std::vector<std::string> summaryFiles() {
 class SummarisedTable : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(SummarisedTable, OpensWithTheFieldsAndRecordsOfItsSummary) {
+    SKIP_WITHOUT_TESTDATA("xbase");
     Summary sum = readSummary(kData / (GetParam() + "_summary.txt"));
     ASSERT_FALSE(sum.fields.empty());
     Copy copy(kData / (GetParam() + ".dbf"));
@@ -134,6 +138,7 @@ std::vector<std::string> ymlValues(const fs::path& p) {
 }
 
 TEST(TestdataRecords, MatchTheirPublishedValues) {
+    SKIP_WITHOUT_TESTDATA("xbase");
     const RecordCase cases[] = {
         {"dbase_83.dbf", "dbase_83_record_0.yml", 1},
         {"dbase_83.dbf", "dbase_83_record_9.yml", 10},
@@ -166,6 +171,7 @@ TEST(TestdataRecords, MatchTheirPublishedValues) {
 
 // Files outside the summaries: what opens, and what is refused with an error code instead of being misread.
 TEST(TestdataOther, OpenOrAreRefusedCleanly) {
+    SKIP_WITHOUT_TESTDATA("xbase");
     struct Case {
         const char* file;
         bool opens;
@@ -209,6 +215,7 @@ const FoxTable kFoxTables[] = {
 };
 
 TEST(FoxproIndexes, EveryTagWalksInKeyOrderToTheRightRecords) {
+    SKIP_WITHOUT_TESTDATA("xbase");
     bool perl = havePerlXBase();
     for (const auto& ft : kFoxTables) {
         SCOPED_TRACE(ft.name);
@@ -269,6 +276,7 @@ TEST(FoxproIndexes, EveryTagWalksInKeyOrderToTheRightRecords) {
 
 // The file's own leaf order is already key order (checked on the raw image, apart from the engine's sorting).
 TEST(FoxproIndexes, LeavesAreStoredInKeyOrder) {
+    SKIP_WITHOUT_TESTDATA("xbase");
     for (const auto& ft : kFoxTables) {
         std::string img = readFile(kData / "foxprodb" / (std::string(ft.name) + ".CDX"));
         std::vector<xbase::cdx::TagImage> tags;

@@ -157,21 +157,52 @@ TEST_F(Faces, SolidButtonRaisedAndPressedSwapTheBevelButNotTheBezel) {
     EXPECT_EQ(Window(60, 20 + bezel + 1), bezelInner);
 }
 
-TEST_F(Faces, ButtonImageIsUsedAboveEightBitsAndFallsBackToThePlainFace) {
-    WriteTga("BTN.TGA", 40, 20, kBlue);
+// A button's image is used above 8 bits, at 8 bits only for the advanced developer, never at 4 bits; a
+// missing image gives the plain face.
+struct ButtonImageCase {
+    const char* name;
+    int depth;  // 16: the fixture's display; 8: an 8-bit display; 4: as the image library reports 16 colours
+    bool advDevelop;
+    const char* image;
+    bool imageShown;
+};
+
+class ButtonImages : public Faces, public ::testing::WithParamInterface<ButtonImageCase> {};
+
+TEST_P(ButtonImages, FollowTheDepthAndFallBackToThePlainFace) {
+    const ButtonImageCase& c = GetParam();
+    if (c.depth == 8) {
+        UseDepth(8);
+        WriteTga8("BTN.TGA", 40, 20, kBlue);
+    } else {
+        WriteTga("BTN.TGA", 40, 20, kBlue);
+    }
+    gAdvDevelop = c.advDevelop;
     TestObject b = Object(15, 20, 20, 59, 39);
     b.bgc = kGrey;
     b.showName = 0;
-    b.buttImg = "R:\\BTN.TGA";
-    TestObject missing = Object(15, 100, 20, 139, 39);
-    missing.bgc = kGrey;
-    missing.showName = 0;
-    missing.buttImg = "NOSUCH.TGA";
-    AddObject(missing);
-    DrawOne(b);
-    EXPECT_EQ(Window(40, 30), Shown(kBlue));
-    EXPECT_EQ(Window(120, 30), Shown(kGrey)) << "a missing image gives the plain face";
+    b.buttImg = c.image;
+    AddObject(b);
+    OpenFileSet();
+    if (c.depth == 4) gPelDepth = 4;
+    DisplayScreen();
+    const gdi::ColorRef face = Window(40, 30);
+    if (c.imageShown) {
+        EXPECT_EQ(face, Shown(kBlue));
+    } else {
+        EXPECT_NE(face, Shown(kBlue)) << "not the image";  // at 8 bits grey may map to the image's blue
+        EXPECT_EQ(face, Shown(kGrey)) << "the plain face";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Render, ButtonImages,
+    ::testing::Values(ButtonImageCase{"AboveEightBits", 16, false, "R:\\BTN.TGA", true},
+                      ButtonImageCase{"MissingImageGivesThePlainFace", 16, false, "NOSUCH.TGA", false},
+                      ButtonImageCase{"AtEightBitsNotWithoutAdvDevelop", 8, false, "R:\\BTN.TGA", false},
+                      ButtonImageCase{"AtEightBitsWithAdvDevelop", 8, true, "R:\\BTN.TGA", true},
+                      ButtonImageCase{"AtFourBitsNever", 4, true, "R:\\BTN.TGA", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Faces, CaptionIsCentredInTheTextColour) {
     TestObject b = Object(15, 20, 20, 220, 80);
@@ -480,34 +511,6 @@ TEST_F(Faces, ShadeColorClampsAndScalesOnlyAtEightBits) {
 }
 
 // ---- 8-bit display ---------------------------------------------------------------------------------
-
-TEST_F(Faces, AtEightBitsAButtonImageNeedsAdvDevelop) {
-    UseDepth(8);
-    WriteTga8("BTN.TGA", 40, 20, kBlue);
-    TestObject b = Object(15, 20, 20, 59, 39);
-    b.bgc = kGrey;
-    b.showName = 0;
-    b.buttImg = "R:\\BTN.TGA";
-    DrawOne(b);
-    EXPECT_NE(Window(40, 30), Shown(kBlue)) << "the plain face";
-    gAdvDevelop = true;
-    DisplayScreen();
-    EXPECT_EQ(Window(40, 30), Shown(kBlue));
-}
-
-TEST_F(Faces, AtFourBitsAButtonImageIsNeverUsed) {
-    WriteTga("BTN.TGA", 40, 20, kBlue);
-    TestObject b = Object(15, 20, 20, 59, 39);
-    b.bgc = kGrey;
-    b.showName = 0;
-    b.buttImg = "R:\\BTN.TGA";
-    gAdvDevelop = true;
-    AddObject(b);
-    OpenFileSet();
-    gPelDepth = 4;  // as the image library reports a 16-colour display
-    DisplayScreen();
-    EXPECT_EQ(Window(40, 30), Shown(kGrey));
-}
 
 TEST_F(Faces, AtEightBitsBaseNamesAlwaysTakeTheSixteenColourVariant) {
     UseDepth(8);

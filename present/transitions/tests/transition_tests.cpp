@@ -2,6 +2,7 @@
 // screens and small rectangles, partial pictures at chosen steps, and the pause units per speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -341,21 +342,33 @@ TEST(TransitionRefresh, ToldForEveryStepBeforeItsPause) {
 }
 
 // Slow message handling at every yield is taken off the following pauses, so the transition
-// lasts its unit count rather than the count plus the time spent in the yields.
+// lasts its unit count rather than the count plus the time spent in the yields. Here each yield lasts as
+// long as the 2-unit pause before it: paced, most later pauses come back at once (the time between one
+// yield's end and the next yield's start is only the copy); unpaced, each lasts its 3 ms. Only lower
+// bounds of time are checked against the clock, so a busy machine cannot fail it.
 TEST(TransitionPause, KeepsTheTransitionOnItsUnitSchedule) {
     using Clock = std::chrono::steady_clock;
-    auto previousHook = SetPendingMessagesHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    std::vector<double> gaps;  // ms from the end of one yield to the start of the next
+    Clock::time_point lastEnd{};
+    auto previousHook = SetPendingMessagesHook([&] {
+        if (lastEnd != Clock::time_point{}) gaps.push_back(ms(Clock::now() - lastEnd));
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        lastEnd = Clock::now();
+    });
     const int previousDelay = gFadeLoopDelay;
     gFadeLoopDelay = 1000;
     TestCanvas canvas(64, 20);
     canvas.composeUnique();
     const auto begin = Clock::now();
     TransitionBetween(*canvas.buffer, *canvas.window, 1, 3, 0, 0, 63, 19);  // 20 pauses of 2 units: 60 ms
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    const double total = ms(Clock::now() - begin);
     gFadeLoopDelay = previousDelay;
     SetPendingMessagesHook(previousHook);
-    EXPECT_GE(ms, 57.0);
-    EXPECT_LT(ms, 110.0);  // unpaced: 20 x (3 ms pause + 3 ms yield) = 120 ms
+    EXPECT_GE(total, 57.0);
+    ASSERT_EQ(gaps.size(), 19u);
+    const auto prompt = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g < 1.5; });  // under a unit
+    EXPECT_GE(prompt, 5) << "the slow yields were not taken off the pauses";
 }
 
 TEST(Transition, StopsAtThePauseThatSaysSo) {
