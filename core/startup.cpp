@@ -35,6 +35,7 @@
 #include "core/globals.h"
 #include "core/menus.h"
 #include "core/statusline.h"
+#include "editor/editor_links.h"
 #include "imagelib/client/obutil.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"
@@ -440,6 +441,15 @@ bool StartApplication(const std::string& commandLine) {
     InitButtonKinds();
     InitColorNames();
     InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
+    // The screen editor: its side of the file store and the presentation window, and the menus it calls.
+    InstallEditorLinks();
+    editorLinks().editMenuCommand = EditMenuCommand;
+    editorLinks().objectsMenuCommand = ObjectsMenuCommand;
+    editorLinks().hyperButtonsMenuCommand = HyperButtonsMenuCommand;
+    editorLinks().helpMenuCommand = HelpMenuCommand;
+    editorLinks().checkMenuItem = [](const std::string& array, int index, bool on) {
+        if (frmMain* m = MainForm()) m->menu(array).item(index).setChecked(on);
+    };
     // Each piece a transition copies into the window surface reaches the screen.
     SetTransitionRefresh([](gdi::DC&, const gdi::Rect& r) {
         if (gCanvas) gCanvas->refresh(r);
