@@ -18,6 +18,7 @@
 #include "platform/xbase/kit.h"
 #include "present/objectload.h"
 #include "present/render.h"
+#include "present/show/buttons.h"
 
 namespace {
 
@@ -58,6 +59,39 @@ protected:
         CanvasMouseUp(1);
     }
 };
+
+// ---- presses while an action runs or waits ---------------------------------------------------
+
+TEST_F(Canvas, WhileAnActionRunsOrWaitsForAnImageFieldPressesOnlyCancelOrPick) {
+    const long box = AddObject(Make(25, 10, 10, 100, 100));
+    const long field = AddObject(Make(5, 200, 10, 300, 100, "Photo"));
+    OpenFileSet();
+    DisplayScreen();
+    gEditMode = kMoveMode;
+    gActionState = kActionRunning;
+    CanvasMouseDown(1, 50, 50);
+    EXPECT_EQ(gDragMode, kDragNone) << "no drag while a button action runs";
+    EXPECT_FALSE(gCancelled);
+    CanvasMouseDown(2, 50, 50);
+    EXPECT_TRUE(gCancelled) << "the right button asks the action to stop";
+
+    gActionState = kActionPickImage;
+    gCancelled = false;
+    gResult = 0;
+    CanvasMouseDown(1, 50, 50);  // a box: no pick
+    EXPECT_FALSE(gCancelled);
+    EXPECT_EQ(d4recno(gSTU.table), box);
+    CanvasMouseDown(1, 250, 50);
+    EXPECT_TRUE(gCancelled);
+    EXPECT_EQ(gResult, -1) << "an image field was picked";
+    EXPECT_EQ(d4recno(gSTU.table), field);
+    EXPECT_EQ(TrimBlanks(gSTU.object.objName), "Photo");
+    gCancelled = false;
+    CanvasMouseDown(2, 250, 50);
+    EXPECT_TRUE(gCancelled);
+    EXPECT_EQ(gResult, 0) << "the right button gives up the pick";
+    gActionState = kActionIdle;
+}
 
 // ---- grid -------------------------------------------------------------------------------------
 
