@@ -225,7 +225,7 @@ void frmMain::Form_Resize() {
     pctStatusBar[1]->hide();
     const int w = canvas->width(), h = canvas->height();
     if (isVisible() && gFileOpen) {
-        KeepToolboxOnCanvas(w - pctStatusBar[1]->width(), h - pctStatusBar[0]->height());
+        if (gCanvas == canvas) KeepToolboxOnCanvas(w - pctStatusBar[1]->width(), h - pctStatusBar[0]->height());
         RedrawExposedStrips(w, h);
     }
     pctStatusBar[0]->setGeometry(0, h - kBarThickness, w, kBarThickness);
