@@ -10,6 +10,8 @@
 #include "core/base/services.h"
 #include "core/filestore.h"
 #include "core/filestore_links.h"
+#include "editor/dialogs/dialogs.h"
+#include "editor/editor_links.h"
 #include "obwin/frmMain.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
@@ -62,6 +64,21 @@ void WirePresentation() {
     InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
 }
 
+// The screen editor: its side of the file store and the presentation window, the property dialogs, and
+// the menus and menu checks it calls.
+void WireEditor() {
+    InstallEditorLinks();
+    RegisterEditorDialogs();
+    EditorLinks& links = editorLinks();
+    links.editMenuCommand = EditMenuCommand;
+    links.objectsMenuCommand = ObjectsMenuCommand;
+    links.hyperButtonsMenuCommand = HyperButtonsMenuCommand;
+    links.helpMenuCommand = HelpMenuCommand;
+    links.checkMenuItem = [](const std::string& array, int index, bool on) {
+        if (frmMain* m = MainForm()) m->menu(array).item(index).setChecked(on);
+    };
+}
+
 // Application > Preview selects Try It through the Edit menu.
 void WireApplications() { applicationLinks().selectTryIt = [] { EditMenuCommand(9); }; }
 
@@ -71,5 +88,6 @@ void WireSubsystems() {
     WireServices();
     WireFileStore();
     WirePresentation();
+    WireEditor();
     WireApplications();
 }

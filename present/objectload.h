@@ -5,5 +5,6 @@
 // Copies the current row of the objects table into gSTU.object (texts at their full field width).
 void LoadObjectRecord();
 // Writes every member of gSTU.object into the current row, marks the screen's icon for regeneration
-// when icons are in use, and sets gStuChanged.
-void StoreObjectRecord();
+// when icons are in use, and sets gStuChanged. False when the table refused a value or the write (the
+// row then keeps what it held for those fields).
+bool StoreObjectRecord();

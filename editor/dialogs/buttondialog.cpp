@@ -429,7 +429,7 @@ void ListScreenButtons(QWidget& dialog) {
 
 void SizeButtonToName() {
     ObjectRecord& o = gSTU.object;
-    const TextSize name = MeasureObjectText(TrimBlanks(o.objName));
+    const TextMeasurement name = MeasureObjectText(TrimBlanks(o.objName));
     const int edge = 2 * (gButtonBevelWidth + gButtonBezelOffset);
     o.x2 = o.x1 + edge + name.width + 6;
     o.y2 = o.y1 + edge + name.height + 4;
