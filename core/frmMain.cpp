@@ -20,6 +20,7 @@
 #include "platform/forms/application.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
+#include "present/tools.h"
 
 namespace {
 
@@ -261,6 +262,7 @@ void frmMain::RedrawExposedStrips(int w, int h) {
 }
 
 bool frmMain::Form_Unload() {
+    frmTools().Sound.Command("Close");
     ExitProgram();
     return !gCancelled;
 }

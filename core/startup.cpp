@@ -46,6 +46,8 @@
 #include "platform/xbase/kit.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
+#include "present/show/install.h"
+#include "present/show/system_actions.h"
 #include "present/show/preview.h"
 #include "present/tools.h"
 #include "present/transitions/transition.h"
@@ -440,6 +442,9 @@ bool StartApplication(const std::string& commandLine) {
     InitButtonKinds();
     InitColorNames();
     InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
+    InstallShowActions();      // the media, system and place actions and the media interpreter
+    menuActionLinks().screenMenuCommand = ScreenMenuCommand;
+    menuActionLinks().imageMenuCommand = ImageMenuCommand;
     // Each piece a transition copies into the window surface reaches the screen.
     SetTransitionRefresh([](gdi::DC&, const gdi::Rect& r) {
         if (gCanvas) gCanvas->refresh(r);

@@ -6,6 +6,7 @@
 #include "present/transitions/displayeffects.h"
 
 bool gMiscTick = false;
+bool gSoundDone = false;
 
 frmToolsForm::frmToolsForm() {
     tmrMisc.setEnabled(false);
@@ -17,6 +18,7 @@ frmToolsForm::frmToolsForm() {
     tmrDisplayEffect.setEnabled(false);
 
     tmrMisc.onTimer = [] { gMiscTick = true; };
+    Sound.Done = [](int) { gSoundDone = true; };
     SetTimeOutTimer(&tmrTimeOut);
     static ControlDisplayEffectTimer<forms::Timer> effectTimer(tmrDisplayEffect);
     SetDisplayEffectTimer(&effectTimer);
