@@ -159,7 +159,7 @@ bool MediaSource::receiveVideo(VideoFrame& out) {
     const int w = m.targetWidth > 0 ? m.targetWidth : m.frame->width;
     const int h = m.targetHeight > 0 ? m.targetHeight : m.frame->height;
     m.sws = sws_getCachedContext(m.sws, m.frame->width, m.frame->height, AVPixelFormat(m.frame->format), w, h,
-                                 AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                 AV_PIX_FMT_BGRA, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     if (!m.sws) {
         av_frame_unref(m.frame);
         return false;
