@@ -356,6 +356,40 @@ TEST_F(Actions, KeyboardBoxesOverPlaceWindows) {
     EXPECT_TRUE(answers.prompts.empty());
 }
 
+// ---- Menu -----------------------------------------------------------------------------------------
+
+TEST_F(Actions, MenuButtonsRunTheirMenuCommands) {
+    TestButton b;
+    b.kind = 185;
+    auto menu = [&](long option) { return Add(b, Extra{"", "", "", "", "", "", option, 0, 0, true}); };
+    const long autoShow = menu(5);
+    Present();
+    // Without the program's dispatchers Auto Show still toggles, on the first click and off on the second.
+    menuActionLinks() = MenuActionLinks{};
+    const bool before = gAutoShow;
+    Click(autoShow);
+    EXPECT_EQ(gAutoShow, !before);
+    Click(autoShow);
+    EXPECT_EQ(gAutoShow, before);
+
+    std::vector<std::string> ran;
+    forms::Pointer pointerSeen = forms::Pointer::Hourglass;
+    menuActionLinks().printScreen = [&] { ran.push_back("print screen"); };
+    menuActionLinks().printReport = [&] { ran.push_back("print report"); };
+    menuActionLinks().printImage = [&] { ran.push_back("print image"); };
+    menuActionLinks().screenMenuCommand = [&](int i) {
+        pointerSeen = gCanvas->mousePointer();
+        ran.push_back("screen " + std::to_string(i));
+    };
+    menuActionLinks().imageMenuCommand = [&](int i) { ran.push_back("image " + std::to_string(i)); };
+    for (long option = 0; option <= 9; ++option) Click(menu(option));
+    EXPECT_EQ(ran, (std::vector<std::string>{"print screen", "print report", "print image", "screen 8", "screen 6",
+                                             "image 0", "image 2", "image 3", "image 9"}));
+    EXPECT_EQ(pointerSeen, forms::Pointer::Default);  // the dispatchers refuse while the hourglass shows
+    EXPECT_EQ(gAutoShow, before);                     // option 5 went to the Image menu's own command
+    menuActionLinks() = MenuActionLinks{};
+}
+
 // ---- Run ------------------------------------------------------------------------------------------
 
 TEST(RunMarker, OnlyBelowByte10000) {
