@@ -20,6 +20,7 @@
 #include "editor/toolbox.h"
 #include "platform/forms/application.h"
 #include "present/render.h"
+#include "core/tools.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ void frmMain::RedrawExposedStrips(int w, int h) {
 }
 
 bool frmMain::Form_Unload() {
+    frmTools().Sound.Command("Close");
     ExitProgram();
     return !gCancelled;
 }

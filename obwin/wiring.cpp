@@ -19,6 +19,8 @@
 #include "present/render.h"
 #include "present/show/animate.h"
 #include "present/show/buttons.h"
+#include "present/show/install.h"
+#include "present/show/system_actions.h"
 #include "present/show/preview.h"
 
 namespace {
@@ -62,6 +64,9 @@ void WirePresentation() {
         return side;
     };
     InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
+    InstallShowActions();      // the media, system and place actions and the media interpreter
+    menuActionLinks().screenMenuCommand = ScreenMenuCommand;
+    menuActionLinks().imageMenuCommand = ImageMenuCommand;
 }
 
 // The screen editor: its side of the file store and the presentation window, the property dialogs, and
