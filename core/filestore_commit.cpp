@@ -3,6 +3,7 @@
 #include "core/filestore_commit.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "core/filestore.h"
@@ -113,7 +114,9 @@ void RecoverInterruptedSave(const std::string& dir, const std::string& name) {
         std::istringstream lines(journal.value_or(""));
         std::string ext;
         while (std::getline(lines, ext)) {
-            if (ext.empty()) continue;
+            // The journal names extensions of the set's own files, never a path: anything else is not ours.
+            if (std::find(std::begin(kGenerationExts), std::end(kGenerationExts), ext) == std::end(kGenerationExts))
+                continue;
             const std::string staged = stagingFolder(dir, name) + name + ext;
             if (dosfs::FileExists(staged)) dosfs::renameFile(staged, dir + name + ext);
         }
