@@ -61,11 +61,14 @@ void scramble() {
     gDeskColor = 0x7EADBEEF;
 }
 
-// A text the profile format cannot hold unchanged: a value in one pair of quotes loses them when read, and
-// one with a carriage return (a lone one inside a line is part of the value) is refused by the writer.
+// A text the profile format cannot hold unchanged: a value in one pair of quotes loses them when read, one
+// that ends in a blank (a longer value cut to its buffer) loses the blank, and one with a carriage return (a
+// lone one inside a line is part of the value) is refused by the writer.
 bool unwritable(const std::string& text) {
+    if (text.empty()) return false;
     const bool quoted = text.size() >= 2 && (text.front() == '"' || text.front() == '\'') && text.back() == text.front();
-    return quoted || text.find('\r') != std::string::npos;
+    const bool blankEnd = text.back() == ' ' || text.back() == '\t';
+    return quoted || blankEnd || text.find('\r') != std::string::npos;
 }
 
 using fuzzsupport::require;
