@@ -100,7 +100,9 @@ for name in "${names[@]}"; do
   status=$(cat "$dir/status" 2>/dev/null || echo "?")
   state=ok
   if [ "$findings" -gt 0 ] || [ "$status" != 0 ]; then
-    state="FOUND (exit $status): $(grep -m1 -E 'ERROR: |runtime error|SUMMARY' "$dir/log" | cut -c1-100)"
+    why=$(grep -a -m1 -E 'fuzz property failed|runtime error:|ERROR: [A-Za-z]+Sanitizer' "$dir/log")
+    [ -n "$why" ] || why=$(grep -a -m1 -E 'ERROR: libFuzzer|SUMMARY' "$dir/log")
+    state="FOUND (exit $status): $(cut -c1-100 <<<"$why")"
     failed=1
   fi
   printf '%-24s %12s %8s %8s %8s %9s  %s\n' "$name" "${execs:--}" "${cov:--}" "${ft:--}" "${corp:--}" \
