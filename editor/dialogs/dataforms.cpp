@@ -168,7 +168,7 @@ protected:
     bool validate() override {
         if (!answer_ || !NamesOpenFileSet(file_->currentText().toStdString())) return true;
         refuseOpenFile();
-        file_->setFocus();
+        forms::moveFocus(*file_);
         return false;
     }
 
