@@ -28,7 +28,7 @@ void AddAll(QComboBox& list, const std::vector<std::string>& items) {
 
 }  // namespace
 
-const FileChooserRow kFileChoosers[kFileChooserCount] = {
+constinit const FileChooserRow kFileChoosers[kFileChooserCount] = {
     {"txtFilename", "pctMoreFile", "Sound Files (*.WAV)|*.WAV", &gWAVPath, "WAV", "*.WAV", "Select Sound File",
      kPathLength, true},
     {"txtFilename", "pctMoreFile",
@@ -47,8 +47,6 @@ const FileChooserRow kFileChoosers[kFileChooserCount] = {
     {"txtCompareFile", "pctMoreFiles", kTextFilter, &gTXTPath, "TXT", "*.TXT", "Select Image File", kPathLength, true},
     {"txtFilename", "pctMoreText", kTextFilter, &gTXTPath, "TXT", "*.TXT", "Select Image File", kPathLength, true},
 };
-
-std::span<const FileChooserRow> ChooserOf(FileChooserIndex index) { return {&kFileChoosers[index], 1}; }
 
 const std::array<const char*, 9> kMenuOptions = {
     "File:  Print Screen",   "File:  Print Report", "File:  Print Image",  "Screen:  Update Icons", "Screen:  Overview",
@@ -89,7 +87,7 @@ void FillScreenButtons(QComboBox& list) {
         if (IsButtonKind(entry.kind)) list.addItem(QString::fromStdString(entry.name));
 }
 
-const std::array<ButtonFormEntry, 21> kButtonForms = {{
+constinit const std::array<ButtonFormEntry, 21> kButtonForms = {{
     {&kMenuButtonForm, OpenButtonForm},
     {&kSoundButtonForm, OpenSoundButtonForm},
     {&kVideoForm, OpenButtonForm},

@@ -16,8 +16,8 @@ enum FileChooserIndex {
     kPlaceTextChooser, kCompareChooser, kWriteChooser, kFileChooserCount
 };
 extern const FileChooserRow kFileChoosers[kFileChooserCount];
-// The one-row span of a chooser, for a form row.
-std::span<const FileChooserRow> ChooserOf(FileChooserIndex index);
+// The one-row span of a chooser, for a form row (a constant, so the form rows are too).
+constexpr std::span<const FileChooserRow> ChooserOf(FileChooserIndex index) { return {&kFileChoosers[index], 1}; }
 
 // The fixed lists; an entry's index is what the record stores.
 extern const std::array<const char*, 9> kMenuOptions;

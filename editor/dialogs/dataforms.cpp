@@ -236,31 +236,31 @@ void Open(const ButtonFormRow& row) {
 
 }  // namespace
 
-const ButtonFormRow kViewForm{.form = "frmView", .caption = "Enter View Button Information", .kind = kViewKind,
+constinit const ButtonFormRow kViewForm{.form = "frmView", .caption = "Enter View Button Information", .kind = kViewKind,
                               .fontNameLength = 20, .optionsPanel = true, .optionsFocus = "cboLinkButton",
                               .defaults = ViewDefaults, .controls = kViewControls};
-const ButtonFormRow kAnswerForm{.form = "frmAnswer", .caption = "Enter Answer Button Information",
+constinit const ButtonFormRow kAnswerForm{.form = "frmAnswer", .caption = "Enter Answer Button Information",
                                 .kind = kAnswerKind, .fontNameLength = 30, .optionsPanel = true,
                                 .optionsFocus = "cboLinkButton", .defaults = AnswerDefaults,
                                 .controls = kAnswerControls};
-const ButtonFormRow kCaptureForm{.form = "frmCapture", .caption = "Enter Capture Button Information",
+constinit const ButtonFormRow kCaptureForm{.form = "frmCapture", .caption = "Enter Capture Button Information",
                                  .kind = kCaptureKind, .fontNameLength = 30, .optionsPanel = true,
                                  .optionsFocus = "cboLinkButton", .defaults = FirstOptionDefault,
                                  .controls = kCaptureControls};
-const ButtonFormRow kDataButtonForm{.form = "frmDataButton", .caption = "Enter Data Button Information",
+constinit const ButtonFormRow kDataButtonForm{.form = "frmDataButton", .caption = "Enter Data Button Information",
                                     .kind = kDataKind, .fontNameLength = 30, .optionsPanel = true,
                                     .optionsFocus = "cboLinkButton", .defaults = nullptr,
                                     .controls = kDataControls};
-const ButtonFormRow kCompareForm{.form = "frmCompare", .caption = "Enter Compare Button Information",
+constinit const ButtonFormRow kCompareForm{.form = "frmCompare", .caption = "Enter Compare Button Information",
                                  .kind = kCompareKind, .fontNameLength = 20, .optionsPanel = true,
                                  .optionsFocus = "txtButtonImage", .defaults = CompareDefaults,
                                  .controls = kCompareControls, .choosers = ChooserOf(kCompareChooser),
                                  .linkControls = false};
-const ButtonFormRow kKeypadForm{.form = "frmKeypad", .caption = "Enter Keypad Button Information",
+constinit const ButtonFormRow kKeypadForm{.form = "frmKeypad", .caption = "Enter Keypad Button Information",
                                 .kind = kKeypadKind, .fontNameLength = 20, .optionsPanel = true,
                                 .optionsFocus = "cboLinkButton", .defaults = FirstOptionDefault,
                                 .controls = kKeypadControls};
-const ButtonFormRow kWriteForm{.form = "frmWrite", .caption = "Enter Write Button Information", .kind = kWriteKind,
+constinit const ButtonFormRow kWriteForm{.form = "frmWrite", .caption = "Enter Write Button Information", .kind = kWriteKind,
                                .fontNameLength = 20, .optionsPanel = true, .optionsFocus = "cboLinkButton",
                                .defaults = FirstOptionDefault, .controls = kWriteControls,
                                .choosers = ChooserOf(kWriteChooser)};

@@ -186,19 +186,19 @@ private:
 
 }  // namespace
 
-const ButtonFormRow kSoundButtonForm{.form = "frmSoundButton", .caption = "Enter Sound Button Information",
+constinit const ButtonFormRow kSoundButtonForm{.form = "frmSoundButton", .caption = "Enter Sound Button Information",
                                      .kind = kSoundKind, .fontNameLength = 20, .optionsPanel = true,
                                      .optionsFocus = "cboLinkButton", .defaults = nullptr,
                                      .controls = kSoundControls, .choosers = ChooserOf(kSoundChooser)};
-const ButtonFormRow kVideoForm{.form = "frmVideo", .caption = "Enter Video Button Information", .kind = kVideoKind,
+constinit const ButtonFormRow kVideoForm{.form = "frmVideo", .caption = "Enter Video Button Information", .kind = kVideoKind,
                                .fontNameLength = 20, .optionsPanel = true, .optionsFocus = "cboLinkButton",
                                .defaults = VideoDefaults, .controls = kVideoControls,
                                .choosers = ChooserOf(kVideoChooser)};
-const ButtonFormRow kDocumentButtonForm{.form = "frmDocumentButton", .caption = "Enter Document Button Information",
+constinit const ButtonFormRow kDocumentButtonForm{.form = "frmDocumentButton", .caption = "Enter Document Button Information",
                                         .kind = kDocumentKind, .fontNameLength = 30, .optionsPanel = true,
                                         .optionsFocus = "cboLinkButton", .defaults = nullptr,
                                         .controls = kDocumentControls, .choosers = ChooserOf(kDocumentChooser)};
-const ButtonFormRow kAnimationButtonForm{
+constinit const ButtonFormRow kAnimationButtonForm{
     .form = "frmAnimationButton", .caption = "Enter Animation Button Information", .kind = kAnimationKind,
     .fontNameLength = 30, .optionsPanel = true, .optionsFocus = "cboLinkButton", .defaults = AnimationDefaults,
     .controls = kAnimationControls, .choosers = ChooserOf(kAnimationChooser)};

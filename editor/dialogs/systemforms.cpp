@@ -135,42 +135,42 @@ protected:
 
 }  // namespace
 
-const ButtonFormRow kMenuButtonForm{.form = "frmMenuButton", .caption = "Enter Menu Button Information",
+constinit const ButtonFormRow kMenuButtonForm{.form = "frmMenuButton", .caption = "Enter Menu Button Information",
                                     .kind = kMenuKind, .fontNameLength = 20, .optionsPanel = true,
                                     .optionsFocus = "cboLinkButton", .defaults = MenuDefaults,
                                     .controls = kMenuControls};
-const ButtonFormRow kRunForm{.form = "frmRun", .caption = "Enter Run Button Information", .kind = kRunKind,
+constinit const ButtonFormRow kRunForm{.form = "frmRun", .caption = "Enter Run Button Information", .kind = kRunKind,
                              .fontNameLength = 20, .optionsPanel = true, .optionsFocus = "cboLinkButton",
                              .defaults = RunDefaults, .controls = kRunControls, .choosers = ChooserOf(kRunChooser)};
-const ButtonFormRow kQuitForm{.form = "frmQuit", .caption = "Enter Quit Button Information", .kind = kQuitKind,
+constinit const ButtonFormRow kQuitForm{.form = "frmQuit", .caption = "Enter Quit Button Information", .kind = kQuitKind,
                               .fontNameLength = 20, .optionsPanel = true, .optionsFocus = "txtButtonImage",
                               .defaults = nullptr};
-const ButtonFormRow kDisplayModeForm{
+constinit const ButtonFormRow kDisplayModeForm{
     .form = "frmDisplayMode", .caption = "Enter Display Mode Button Information", .kind = kDisplayModeKind,
     .fontNameLength = 20, .optionsPanel = true, .optionsFocus = "cboLinkButton", .defaults = nullptr,
     .controls = kDisplayModeControls,
     .newObjectNotice = "This Feature is only Applicable to DOS Run-Time Applications"};
-const ButtonFormRow kKeyboardForm{.form = "frmKeyboard", .caption = "Enter Keyboard Button Information",
+constinit const ButtonFormRow kKeyboardForm{.form = "frmKeyboard", .caption = "Enter Keyboard Button Information",
                                   .kind = kKeyboardKind, .fontNameLength = 30, .optionsPanel = true,
                                   .optionsFocus = "cboLinkButton", .defaults = KeyboardDefaults,
                                   .controls = kKeyboardControls};
-const ButtonFormRow kSerialForm{.form = "frmSerial", .caption = "Enter Serial Port Button Information",
+constinit const ButtonFormRow kSerialForm{.form = "frmSerial", .caption = "Enter Serial Port Button Information",
                                 .kind = kSerialKind, .fontNameLength = 20, .optionsPanel = true,
                                 .optionsFocus = "cboLinkButton", .defaults = SerialDefaults,
                                 .controls = kSerialControls};
-const ButtonFormRow kTaskSwitchForm{.form = "frmTaskSwitch", .caption = "Task Switch Button",
+constinit const ButtonFormRow kTaskSwitchForm{.form = "frmTaskSwitch", .caption = "Task Switch Button",
                                     .kind = kTaskSwitchKind, .fontNameLength = 20, .optionsPanel = true,
                                     .optionsFocus = "cboLinkButton", .defaults = TaskSwitchDefaults,
                                     .controls = kTaskSwitchControls};
-const ButtonFormRow kPlaceImageForm{.form = "frmPlaceImage", .caption = "Enter Place Image Button Information",
+constinit const ButtonFormRow kPlaceImageForm{.form = "frmPlaceImage", .caption = "Enter Place Image Button Information",
                                     .kind = kPlaceImageKind, .fontNameLength = 20, .optionsPanel = true,
                                     .optionsFocus = "cboLinkButton", .defaults = PlaceImageDefaults,
                                     .controls = kPlaceImageControls, .choosers = ChooserOf(kPlaceImageChooser)};
-const ButtonFormRow kPlaceTextForm{.form = "frmPlaceText", .caption = "Enter Place Text Button Information",
+constinit const ButtonFormRow kPlaceTextForm{.form = "frmPlaceText", .caption = "Enter Place Text Button Information",
                                    .kind = kPlaceTextKind, .fontNameLength = 20, .optionsPanel = true,
                                    .optionsFocus = "cboLinkButton", .defaults = PlaceTextDefaults,
                                    .controls = kPlaceTextControls, .choosers = ChooserOf(kPlaceTextChooser)};
-const ButtonFormRow kPlaceWindowForm{.form = "frmPlaceWindow", .caption = "Enter Place Window Information",
+constinit const ButtonFormRow kPlaceWindowForm{.form = "frmPlaceWindow", .caption = "Enter Place Window Information",
                                      .kind = kPlaceWindowKind, .fontNameLength = 20, .optionsPanel = false,
                                      .optionsFocus = nullptr, .defaults = nullptr, .nameLabel = "Window Name:"};
 

@@ -36,6 +36,8 @@ protected:
     void WriteSerialTable(const std::vector<SerialRow>& rows);
     // The selected device with eleven command rows CMD1..CMD11 and an unselected device.
     void WriteStandardSerialTable();
+    // Makes and saves ANSWERS, lower, BADSTU and MAIN in the test's folder; MAIN stays open.
+    void MakeSavedSets();
     // Adds a definitions row.
     static void AddDefinition(const std::string& type, const std::string& name);
 };

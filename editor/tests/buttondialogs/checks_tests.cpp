@@ -7,6 +7,7 @@
 #include "buttondialogs_fixture.h"
 #include "editor/editor_globals.h"
 #include "platform/forms/application.h"
+#include "platform/forms/spinbutton.h"
 
 namespace {
 
@@ -92,7 +93,9 @@ TEST_F(ButtonChecks, FocusLossChecksReplaceTheValueAlsoWhenEnterIsPressedInTheBo
             });
             EXPECT_FALSE(stayedOpen);
             EXPECT_TRUE(gDialogAccepted);
-            if (!enter) EXPECT_EQ(shown, c.shown);
+            if (!enter) {
+                EXPECT_EQ(shown, c.shown);
+            }
             EXPECT_EQ(dialogs.messages, c.message ? Names{c.message} : Names{});
             EXPECT_EQ(c.stored(gSTU.object), c.expected);
         }
@@ -142,6 +145,41 @@ TEST_F(ButtonChecks, BoxesTakeTheirKeysAndNoMoreThanTheirFieldsKeep) {
             // Pasted text stops at the field's width too.
             box.setText(QString(60, 'z'));
             EXPECT_EQ(box.text().size(), c.holds);
+            Click(d, "cmdCancel");
+        });
+    }
+}
+
+TEST_F(ButtonChecks, SpinButtonsStepWithinTheirRangesFasterWhenHeld) {
+    const struct {
+        const char* form;
+        const char* spin;
+        const char* box;
+        const char* start;
+        int presses;  // up when positive
+        const char* reached;
+    } cases[] = {
+        {"frmAnimationButton", "spnLoops", "txtLoops", "997", 5, "999"},
+        {"frmAnimationButton", "spnLoops", "txtLoops", "2", -4, "1"},
+        {"frmAnimationButton", "spnSpeed", "txtSpeed", "97", 4, "99"},
+        {"frmPlaceImage", "spnSpeed", "txtSpeed", "8", 3, "9"},
+        {"frmPlaceText", "spnSpeed", "txtSpeed", "2", -3, "1"},
+        {"frmPlaceText", "spnShadow", "txtShadow", "1", -3, "0"},
+        {"frmPlaceText", "spnShadow", "txtShadow", "23", 4, "25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.form << " " << c.spin << " " << c.presses);
+        gSTU.object = DistinctRecord(0);
+        Open(c.form, [&](QDialog& d) {
+            auto* spin = Find<forms::SpinButton>(d, c.spin);
+            Find<QLineEdit>(d, c.box)->setText(c.start);
+            for (int i = 0; i < std::abs(c.presses); ++i) {
+                c.presses > 0 ? spin->pressUp() : spin->pressDown();
+                spin->release();
+            }
+            EXPECT_EQ(TextOf(d, c.box), c.reached);
+            // Presses within 350 ms of each other shorten the repeat delay from 120 ms.
+            EXPECT_LT(spin->delay(), 120);
             Click(d, "cmdCancel");
         });
     }

@@ -105,7 +105,9 @@ TEST_F(ButtonChoosers, EachChooserAsksWithItsRowAndFillsItsBox) {
             FocusTo(*box);
             Key(*box, Qt::Key_F4);
             ASSERT_EQ(dialogs.requests.size(), c.f4 ? 2u : 1u) << "F4";
-            if (c.f4) EXPECT_TRUE(fs::equivalent(dialogs.requests[1].initDir, dir / "PICKED"));
+            if (c.f4) {
+                EXPECT_TRUE(fs::equivalent(dialogs.requests[1].initDir, dir / "PICKED"));
+            }
             EXPECT_EQ(box->text().toStdString(), std::string("C:\\PICKED\\") + c.chosen);
             EXPECT_EQ(*c.folder, "C:\\PICKED");
             Click(d, "cmdOK");

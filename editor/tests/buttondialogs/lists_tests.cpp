@@ -334,10 +334,11 @@ TEST_F(ButtonLists, CompareAndWriteListTheFilesDataFieldsAndPutTheTableBack) {
                 Click(d, "cmdCancel");
             });
             EXPECT_EQ(d4tag_selected(gSTU.table), gSTU.tagScrnOrder);
-            if (place.row)
+            if (place.row) {
                 EXPECT_EQ(d4recno(gSTU.table), place.row);
-            else
+            } else {
                 EXPECT_TRUE(d4eof(gSTU.table));
+            }
         }
     }
 }
