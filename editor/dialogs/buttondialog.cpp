@@ -515,8 +515,4 @@ void SizeButtonToName() {
     o.y2 = o.y1 + edge + name.height + 4;
 }
 
-void OpenButtonForm(const ButtonFormRow& row) {
-    ButtonDialog form(row);
-    form.build();
-    form.run();
-}
+void OpenButtonForm(const ButtonFormRow& row) { OpenForm<ButtonDialog>(row); }

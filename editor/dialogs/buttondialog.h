@@ -142,3 +142,10 @@ void ListScreenButtons(QWidget& dialog);
 
 // Opens the button form of that row modally on the current object.
 void OpenButtonForm(const ButtonFormRow& row);
+// The same with a form class of its own.
+template <class Form>
+void OpenForm(const ButtonFormRow& row) {
+    Form form(row);
+    form.build();
+    form.run();
+}

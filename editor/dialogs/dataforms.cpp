@@ -227,13 +227,6 @@ protected:
     }
 };
 
-template <class Form>
-void Open(const ButtonFormRow& row) {
-    Form form(row);
-    form.build();
-    form.run();
-}
-
 }  // namespace
 
 constinit const ButtonFormRow kViewForm{.form = "frmView", .caption = "Enter View Button Information", .kind = kViewKind,
@@ -265,6 +258,6 @@ constinit const ButtonFormRow kWriteForm{.form = "frmWrite", .caption = "Enter W
                                .defaults = FirstOptionDefault, .controls = kWriteControls,
                                .choosers = ChooserOf(kWriteChooser)};
 
-void OpenViewForm(const ButtonFormRow& row) { Open<frmView>(row); }
-void OpenAnswerFileForm(const ButtonFormRow& row) { Open<AnswerFileForm>(row); }
-void OpenDataButtonForm(const ButtonFormRow& row) { Open<frmDataButton>(row); }
+void OpenViewForm(const ButtonFormRow& row) { OpenForm<frmView>(row); }
+void OpenAnswerFileForm(const ButtonFormRow& row) { OpenForm<AnswerFileForm>(row); }
+void OpenDataButtonForm(const ButtonFormRow& row) { OpenForm<frmDataButton>(row); }

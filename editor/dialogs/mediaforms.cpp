@@ -203,14 +203,5 @@ constinit const ButtonFormRow kAnimationButtonForm{
     .fontNameLength = 30, .optionsPanel = true, .optionsFocus = "cboLinkButton", .defaults = AnimationDefaults,
     .controls = kAnimationControls, .choosers = ChooserOf(kAnimationChooser)};
 
-void OpenSoundButtonForm(const ButtonFormRow& row) {
-    frmSoundButton form(row);
-    form.build();
-    form.run();
-}
-
-void OpenAnimationButtonForm(const ButtonFormRow& row) {
-    frmAnimationButton form(row);
-    form.build();
-    form.run();
-}
+void OpenSoundButtonForm(const ButtonFormRow& row) { OpenForm<frmSoundButton>(row); }
+void OpenAnimationButtonForm(const ButtonFormRow& row) { OpenForm<frmAnimationButton>(row); }

@@ -83,8 +83,8 @@ constexpr ControlRow kDrawEffectRow{.name = "cboFadeEffect", .kind = ControlKind
                                     .keepUnlisted = true};
 constexpr ControlRow kDrawSpeedRow{.name = "txtSpeed", .kind = ControlKind::Number, .caption = "Speed:",
                                    .frame = "Transition", .maxLength = 2, .keys = KeyRule::Digits,
-                               .field = RecordField::Common2N, .check = &kSpeedCheck, .spin = "spnSpeed", .low = 1,
-                               .high = 9};
+                                   .field = RecordField::Common2N, .check = &kSpeedCheck, .spin = "spnSpeed",
+                                   .low = 1, .high = 9};
 
 const ControlRow kPlaceImageControls[] = {
     kDrawEffectRow,
@@ -174,8 +174,4 @@ constinit const ButtonFormRow kPlaceWindowForm{.form = "frmPlaceWindow", .captio
                                      .kind = kPlaceWindowKind, .fontNameLength = 20, .optionsPanel = false,
                                      .optionsFocus = nullptr, .defaults = nullptr, .nameLabel = "Window Name:"};
 
-void OpenPlaceWindowForm(const ButtonFormRow& row) {
-    frmPlaceWindow form(row);
-    form.build();
-    form.run();
-}
+void OpenPlaceWindowForm(const ButtonFormRow& row) { OpenForm<frmPlaceWindow>(row); }
