@@ -74,6 +74,7 @@ void WirePresentation() {
 void WireEditor() {
     InstallEditorLinks();
     RegisterEditorDialogs();
+    editorDialogLinks().canvasAnimate = [] { return CanvasAnimate(); };
     EditorLinks& links = editorLinks();
     links.editMenuCommand = EditMenuCommand;
     links.objectsMenuCommand = ObjectsMenuCommand;

@@ -32,7 +32,6 @@
 #include "present/show/findobject.h"
 #include "core/tools.h"
 
-std::array<VideoDeviceCommand, kVideoCommandCount> gVideoCommands;
 
 namespace {
 
@@ -41,8 +40,6 @@ constexpr int kMpegWindowKind = 2, kDocumentWindowKind = 80, kAnimationWindowKin
 constexpr int kOptibase = 2, kReelMagic = 1;
 constexpr auto kPollSlice = std::chrono::milliseconds(5);
 constexpr auto kModePoll = std::chrono::milliseconds(50);
-bool gVideoCommandsLoaded = false;
-
 void refuse(const std::string& text) { forms::MsgBox(text, forms::MB_OK | forms::MB_ICONEXCLAMATION); }
 
 // One pass of a wait: pending events, then a short sleep.
@@ -219,38 +216,6 @@ void PlayMediaFile(const std::string& file) {
 }
 
 // ---- Video: analog devices ----------------------------------------------------------------------
-
-void ForgetVideoDeviceCommands() { gVideoCommandsLoaded = false; }
-
-void LoadVideoDeviceCommands() {
-    if (gVideoCommandsLoaded) return;
-    gVideoCommandsLoaded = true;
-    for (VideoDeviceCommand& c : gVideoCommands) c = VideoDeviceCommand{};
-    const std::string file = gProgramDir + "\\serial.ob";
-    std::string probe = file;
-    if (!FileExists(probe)) {
-        refuse("SERIAL.OB not found");
-        return;
-    }
-    Data4 table = d4open(gDbHandle, dosfs::hostPath(file));
-    if (!table) {
-        code4errorcode(gDbHandle, 0);
-        refuse("File SERIAL.OB Not Found");
-        return;
-    }
-    const Field4 selected = d4field(table, "DB_SELECTE"), action = d4field(table, "DB_ACTION"),
-                 command = d4field(table, "DB_COMMAND"), port = d4field(table, "DB_COMPORT"),
-                 baud = d4field(table, "DB_BAUD"), parity = d4field(table, "DB_PARITY"), data = d4field(table, "DB_DATA"),
-                 stop = d4field(table, "DB_STOP");
-    std::size_t next = 0;
-    for (d4top(table); !d4eof(table) && next < gVideoCommands.size(); d4skip(table, 1)) {
-        if (UpperCase(TrimBlanks(FieldText(selected))) != "T") continue;
-        gVideoCommands[next++] = VideoDeviceCommand{FieldText(action), FieldText(command), FieldText(port),
-                                                    FieldText(baud),   FieldText(parity),  FieldText(data),
-                                                    FieldText(stop)};
-    }
-    d4close(table);
-}
 
 std::string VideoCommandBytes(const std::string& commandTemplate, const std::string& start, const std::string& stop,
                               bool* ok) {

@@ -4,15 +4,9 @@
 // the animation control and the image library's own FLI player.
 #pragma once
 
-#include <array>
 #include <string>
 
-// One command of the chosen video device, the texts of a selected row of serial.ob at full width.
-struct VideoDeviceCommand {
-    std::string action = "NONE", command, port, baud, parity, dataBits, stopBits;
-};
-constexpr int kVideoCommandCount = 10;
-extern std::array<VideoDeviceCommand, kVideoCommandCount> gVideoCommands;
+#include "core/base/serialdevices.h"  // gVideoCommands, LoadVideoDeviceCommands
 
 void SoundAction();
 void VideoAction();
@@ -25,10 +19,6 @@ void PlayMediaFile(const std::string& file);
 void PlayReelMagicClip(int x, int y, const std::string& file);
 void PlaySoftwareMpegClip(const std::string& file);
 
-// Fills gVideoCommands from the selected rows of serial.ob, on its first call of the run only.
-void LoadVideoDeviceCommands();
-// The next call reads serial.ob again (a test's new table).
-void ForgetVideoDeviceCommands();
 
 // The bytes an analog command sends: the template's parts decoded as device command strings, the
 // first "%s" replaced by a blank, the start address and a blank, the second by the same with the stop
