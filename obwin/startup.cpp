@@ -179,10 +179,14 @@ QWidget* NamedControl(QWidget* w) {
     return w;
 }
 
-// The modal dialog on show: its form name and caption, the control with the focus, and each named
+// The popup on show (a menu by its name, else its class) and the modal dialog on show: its form name and caption, the control with the focus, and each named
 // control's screen rectangle, shown and enabled flags and value (a combo box's entries on a line of
 // their own), so that a test can click a control by name and read what it holds.
 void WriteDialogState(std::FILE* f) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        const QString name = popup->objectName();
+        std::fprintf(f, "popup=%s\n", (name.isEmpty() ? QString(popup->metaObject()->className()) : name).toStdString().c_str());
+    }
     QWidget* dialog = QApplication::activeModalWidget();
     if (!dialog) return;
     std::fprintf(f, "dialog=%s|%s\n", dialog->objectName().toStdString().c_str(),

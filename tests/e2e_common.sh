@@ -48,26 +48,25 @@ await() {
     [ "$SECONDS" -lt "$until" ] || fail "expected: $*"
   done
 }
-# The number of windows of obwin on show (menus and their submenus included).
-shown_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
-# Waits until more than $1 windows of obwin are on show; $2 names what was to open.
-await_windows() {
+# Waits until a popup other than $1 is on show (a menu by its name, a list by its class) and leaves
+# it in $popup; $2 names what was to open.
+await_popup() {
   local until=$((SECONDS + 5))
-  until [ "$(shown_windows)" -gt "$1" ]; do
+  while :; do
+    refresh
+    popup="$(value popup)"
+    [ -n "$popup" ] && [ "$popup" != "$1" ] && return 0
     [ "$SECONDS" -lt "$until" ] || fail "no $2 opened"
-    sleep 0.02
   done
 }
 # A menu item chosen by its keys in the main window $main: the menu's Alt key, then each further
 # key once the menu (or submenu) it opens is on show.
 choose() {
-  local windows key
-  windows="$(shown_windows)"
+  local key popup=""
   xdotool windowfocus --sync "$main" key "alt+$1"
   shift
   for key in "$@"; do
-    await_windows "$windows" "menu"
-    windows=$((windows + 1))
+    await_popup "$popup" "menu"
     xdotool key "$key"
   done
 }

@@ -157,6 +157,9 @@ await_dialog() {
 #   play COLOURS            the Animation dialog's Play: the canvas's control plays (see below)
 #   enter / escape          Enter (OK) or Escape (Cancel) closes the dialog
 #   said MESSAGE            the program asked or told that (through the prompter)
+#   refused MESSAGE         Enter makes the program say that, and the dialog stays open
+#   hasfocus CONTROL        the control has the focus
+#   state LINE              the program's state has that line
 #   mode K,E,Y MODE         an Edit menu item puts the canvas in that edit mode
 #   clickat X Y             a click on canvas point (X, Y)
 type_text() {
@@ -165,7 +168,7 @@ type_text() {
   await_value "$1" "$2"
 }
 pick() {
-  local list index=0 found="" windows entry
+  local list index=0 found="" entry popup
   refresh
   IFS='|' read -r -a list <<<"$(entries "$1")"
   for entry in "${list[@]}"; do
@@ -173,9 +176,8 @@ pick() {
     index=$((index + 1))
   done
   [ -n "$found" ] || fail "$1 offers no '$2': $(entries "$1")"
-  windows="$(shown_windows)"
   click_control "$1" arrow
-  await_windows "$windows" "list of $1"
+  await_popup "" "list of $1"
   xdotool key Home $(for _ in $(seq 1 "$index"); do echo Down; done) Return
   await_value "$1" "$2"
 }
@@ -222,7 +224,7 @@ play() {
 }
 
 run_steps() {
-  local verb a b v
+  local verb a b v until
   while read -r verb a b; do
     [ -n "${E2E_TRACE:-}" ] && echo "$EPOCHREALTIME $verb $a $b" >&2
     case "$verb" in
@@ -264,6 +266,19 @@ run_steps() {
       await_closed "Escape"
       ;;
     said) said "$a${b:+ $b}" || fail "not said: $a${b:+ $b}" ;;
+    refused)
+      v="$(said_times "$a${b:+ $b}")"
+      xdotool key Return
+      until=$((SECONDS + 5))
+      until [ "$(said_times "$a${b:+ $b}")" -gt "$v" ]; do
+        [ "$SECONDS" -lt "$until" ] || fail "Enter did not say: $a${b:+ $b}"
+        sleep 0.02
+      done
+      refresh
+      grep -q '^dialog=' "$state" || fail "the dialog closed after: $a${b:+ $b}"
+      ;;
+    hasfocus) await_focus "$a" ;;
+    state) await 5 "$a${b:+ $b}" ;;
     mode)
       IFS=, read -r -a keys <<<"$a"
       choose "${keys[@]}"
@@ -284,6 +299,8 @@ open o,t Enter Text Information
 type txtText Welcome
 type txtShadow 3
 enter
+state editmode=2
+state menu mnuEditItem(2)=&Move|1|1
 
 open o,b Enter Box Information
 has optFrame 1
@@ -380,6 +397,10 @@ enter
 
 open b,q Enter Quit Button Information
 type txtObjName Bye
+type txtFontName Nofont
+refused MSGBOX|48|Corvane|Invalid Font Name
+hasfocus txtFontName
+type txtFontName Times New Roman
 enter
 
 open b,m Enter Display Mode Button Information
@@ -598,7 +619,7 @@ expected='#1|40||bgc=0|shadow=3|c1=Welcome
 #10|90|Report|opt=1001|c3=SUMMARY
 #11|20|Yes|opt=1|fld=Reply|c1=OTHER
 #12|48|Launch|opt=1|file=EDIT.EXE /R
-#13|45|Bye
+#13|45|Bye|font=Times New Roman
 #14|70|Mode|level=9|size=14|n1=8
 #15|120|Snap|opt=3|fld=Photo
 #16|100|Add|opt=101|fld=Price
@@ -617,11 +638,11 @@ def F3 C(10,0)'
 [ "$(grep -v '^rect ' "$tmp/py.out")" = "$expected" ] ||
   fail "the saved objects differ: $(diff <(echo "$expected") <(grep -v '^rect ' "$tmp/py.out"))"
 
-# Rectangles. The font System of 10 points is Liberation Sans Bold of 13 pixels (14 points: 18), which
-# ImageMagick measures here; its measure and the program's agree within 3 pixels.
-font=/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
-[ -f "$font" ] || fail "no $font"
-measure() { convert -font "$font" -pointsize "$2" label:"$1" -format '%w %h' info:; }
+# Rectangles. The font System of 10 points is Liberation Sans Bold of 13 pixels (14 points: 18), Times
+# New Roman is Liberation Serif; ImageMagick measures them here, within 3 pixels of the program's measure.
+fonts=/usr/share/fonts/truetype/liberation
+[ -f "$fonts/LiberationSans-Bold.ttf" ] && [ -f "$fonts/LiberationSerif-Bold.ttf" ] || fail "no Liberation fonts in $fonts"
+measure() { convert -font "$fonts/Liberation${3:-Sans}-Bold.ttf" -pointsize "$2" label:"$1" -format '%w %h' info:; }
 near() { [ "$1" -ge $(($2 - $3)) ] && [ "$1" -le $(($2 + $3)) ]; }
 rect() { sed -n "s/^rect #$1 //p" "$tmp/py.out"; }
 check_rect() {  # number, the rectangle's description, x1 y1 width height as found, then as expected, tolerance
@@ -630,10 +651,10 @@ check_rect() {  # number, the rectangle's description, x1 y1 width height as fou
 }
 # A new button: 2 x (ButtonBevelWidth 3 + ButtonBezelOffset 4) + 6 wider and 2 x 7 + 4 higher than its
 # name. The Display Mode button keeps the size of the name it was made with, "Change display mode".
-for button in 4:Go 5:Chime 6:Clip 7:Read 8:Spin 9:Find 10:Report 11:Yes 12:Launch 13:Bye "14:Change display mode:18" \
-  15:Snap 16:Add 17:Check 18:Pad 19:Port 20:Menu 21:Keys 22:Save 24:Show 25:Tell 26:Swap; do
-  IFS=: read -r number name px <<<"$button"
-  read -r tw th <<<"$(measure "$name" "${px:-13}")"
+for button in 4:Go 5:Chime 6:Clip 7:Read 8:Spin 9:Find 10:Report 11:Yes 12:Launch 13:Bye:13:Serif \
+  "14:Change display mode:18" 15:Snap 16:Add 17:Check 18:Pad 19:Port 20:Menu 21:Keys 22:Save 24:Show 25:Tell 26:Swap; do
+  IFS=: read -r number name px face <<<"$button"
+  read -r tw th <<<"$(measure "$name" "${px:-13}" "$face")"
   read -r x1 y1 x2 y2 <<<"$(rect "$number")"
   check_rect "$number" "button '$name'" "$x1" "$y1" $((x2 - x1)) $((y2 - y1)) $((tw + 20)) $((th + 18)) 3
 done
