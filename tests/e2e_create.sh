@@ -3,11 +3,13 @@
 # python3-dbf, every item of the Objects, HyperButtons and Extensions menus is chosen by its keys and
 # opens its dialog under its caption; a Text, a Box, a Data Field and a button of every kind are made
 # by filling their dialogs with clicks and keys and pressing Enter, the other objects' dialogs are
-# cancelled. On the way: the Display Mode notice for a new button only, the Video dialog's analog list
-# with the shipped serial.ob, the Animation dialog's Play on the main window's animation control with
-# an FLI written here, and Enter on a link delay of 100000. File > Save writes the set, and Perl's
-# XBase and python3-dbf read kinds, numbers, rectangles and fields of the objects and the data
-# field's new folder column. Dialogs and the control are followed through obwin's CORVANE_TEST_STATE.
+# cancelled. On the way: the Display Mode notice for a new button only (an Attributes edit of it shows
+# none and keeps its size), the Video dialog's analog list with the shipped serial.ob, the Animation
+# dialog's Play on the main window's animation control with an FLI written here, Enter on a link delay
+# of 100000 and on a font that is none, and lists filled from the file sets beside. File > Save writes
+# the set, and Perl's XBase and python3-dbf read kinds, numbers, rectangles and fields of the objects
+# and the data field's new folder column. Dialogs, menus and the animation control are followed
+# through obwin's CORVANE_TEST_STATE; what the program says, through its CORVANE_TEST_PROMPTER record.
 # Usage: e2e_create.sh <path of obwin>
 set -uo pipefail
 obwin="$1"
@@ -16,10 +18,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/e2e_common.sh"
 state="$tmp/create.state"
 msgs="$tmp/create.msg"
+# (On stderr, so that a failure inside a command substitution is seen too.)
 fail() {
-  echo "FAIL: $*"
-  [ -f "$state" ] && grep -v '^menu \|^list cboFontSize=' "$state"
-  [ -f "$msgs" ] && cat "$msgs"
+  {
+    echo "FAIL: $*"
+    [ -f "$state" ] && grep -v '^menu \|^list cboFontSize=' "$state"
+    [ -f "$msgs" ] && cat "$msgs"
+  } >&2
   exit 1
 }
 command -v xdotool >/dev/null || fail "xdotool is not installed"
