@@ -2,8 +2,8 @@
 # End-to-end creation of objects by the real obwin under an X server: on a file set written by
 # python3-dbf, every item of the Objects, HyperButtons and Extensions menus is chosen by its keys and
 # opens its dialog under its caption; a Text, a Box, a Data Field and a button of every kind are made
-# by filling their dialogs with clicks and keys and pressing Enter, the other objects' dialogs are
-# cancelled. On the way: the Display Mode notice for a new button only (an Attributes edit of it shows
+# by filling their dialogs with clicks and keys (the Document button's by keys alone) and pressing
+# Enter; the other objects' dialogs are cancelled. On the way: the Display Mode notice for a new button only (an Attributes edit of it shows
 # none and keeps its size), the Video dialog's analog list with the shipped serial.ob, the Animation
 # dialog's Play on the main window's animation control with an FLI written here, Enter on a link delay
 # of 100000 and on a font that is none, and lists filled from the file sets beside. File > Save writes
@@ -153,6 +153,8 @@ await_dialog() {
 #   open K,E,Y CAPTION      the menu item of those keys opens the dialog of that caption
 #   dialog CAPTION          a dialog of that caption opens
 #   type BOX TEXT           a click into the box, all of it selected, TEXT typed
+#   keys BOX TEXT           TEXT typed into the box, which has the focus
+#   tab CONTROL             Tab takes the focus to the control
 #   pick LIST ENTRY         the entry chosen from the drop-down list by its keys
 #   click CONTROL VALUE     a check box or option button clicked; it then holds VALUE (1 or 0)
 #   list LIST ENTRIES       the list offers exactly these entries ("|" between them)
@@ -256,6 +258,15 @@ run_steps() {
       grep -qF "list $a=" "$state" && v="${v#*|}"
       [ "$v" = "$b" ] || fail "$a holds '$v', expected '$b'"
       ;;
+    keys)
+      await_focus "$a"
+      xdotool type --delay 4 -- "$b"
+      await_value "$a" "$b"
+      ;;
+    tab)
+      xdotool key Tab
+      await_focus "$a"
+      ;;
     options) options ;;
     focus)
       click_control "$a"
@@ -301,7 +312,7 @@ delay_message='MSGBOX|48|Corvane|Link Delay Cannot Exceed 99,999.99 Seconds'
 # The objects, in the order of their numbers 1 to 26.
 run_steps <<'STEPS'
 open o,t Enter Text Information
-type txtText Welcome
+keys txtText Welcome
 type txtShadow 3
 enter
 state editmode=2
@@ -322,7 +333,7 @@ pick cboFormat 0.00
 enter
 
 open b,g Enter GoTo Button Information
-type txtObjName Go
+keys txtObjName Go
 has cboGotoFile <Current>
 pick cboFadeEffect Left to Right
 type txtSpeed 3
@@ -353,9 +364,11 @@ click chkAutoExec 1
 enter
 
 open b,d Enter Document Button Information
-type txtObjName Read
-type txtWindowName Pane
-type txtFilename README.TXT
+keys txtObjName Read
+tab txtWindowName
+keys txtWindowName Pane
+tab txtFilename
+keys txtFilename README.TXT
 enter
 
 open b,a Enter Animation Button Information
