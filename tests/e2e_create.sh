@@ -549,6 +549,8 @@ enter
 STEPS
 [ "$(said_times "$notice")" = 1 ] || fail "the Display Mode notice was shown for an existing button"
 
+# What the window shows is the composed picture of all of them.
+await 5 'windowisbuffer=1'
 choose f s
 await 10 'changed=0'
 choose f x
