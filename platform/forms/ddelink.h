@@ -22,7 +22,6 @@ inline constexpr int kDdeRefused = 285;     // the application would not perform
 inline constexpr int kDdeNoChannel = 293;   // a command on a label without an open link
 
 class DdeLabel : public QLabel {
-    Q_OBJECT
 public:
     explicit DdeLabel(const QString& text = {}, QWidget* parent = nullptr) : QLabel(text, parent) {}
 
