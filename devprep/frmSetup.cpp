@@ -2,6 +2,7 @@
 #include "devprep/frmSetup.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -129,6 +130,14 @@ void frmSetup::cmdOK_Click() {
 }
 
 void frmSetup::cmdCancel_Click() { endProgram(0); }
+
+void frmSetup::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        cmdOK->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
 
 void frmSetup::closeEvent(QCloseEvent* event) {
     CloseSerialTable();

@@ -36,4 +36,6 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    // OK is the default button: Enter presses it.
+    void keyPressEvent(class QKeyEvent* event) override;
 };

@@ -346,7 +346,7 @@ bool ProgramManager::addItem(const std::vector<std::string>& args) {
           << "Name=" << desktopStringValue(title) << "\n"
           << "Exec=" << desktopExecValue(argv) << "\n"
           << "Terminal=false\n"
-          << "Categories=X-Corvane;\n"
+          << "Categories=AudioVideo;Video;\n"
           << "NoDisplay=false\n";
     if (!writeText(dataHome_ + "/applications/" + file, entry.str())) return false;
     bool listed = false;

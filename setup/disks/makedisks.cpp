@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,9 +168,14 @@ int main(int argc, char** argv) {
     if (demo != "-") ins << "Section2=Showpiece,Showpiece Demo,OPTIONAL\r\n";
     std::ostringstream lines[2];
     int count[2] = {0, 0};
-    for (const DiskFile& f : files) {
+    // Names that compress alike (DEMO.IST and DEMO.ISC both become DEMO.IS_) go into folders of their own.
+    std::set<std::string> taken;
+    for (DiskFile& f : files) {
         const std::string name = f.destination.substr(f.destination.rfind('\\') + 1);
         const std::string diskName = CompressedName(name);
+        const std::string base = f.subdir;
+        for (int n = 2; !taken.insert(std::to_string(f.disk) + "/" + Upper(f.subdir + "/" + diskName)).second; ++n)
+            f.subdir = (base.empty() ? "more" : base) + std::to_string(n);
         fs::path target = out / ("DISK" + std::to_string(f.disk));
         if (!f.subdir.empty()) target /= f.subdir;
         if (!writeAll(target / diskName, shell::compressSzdd(f.bytes, name.back()))) {
