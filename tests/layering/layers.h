@@ -46,10 +46,11 @@ inline const std::vector<Layer>& Layers() {
         // Tests, benchmarks and fuzz targets.
         {"testsupport", {"platform/*"}},
         {"tests", {"testsupport"}},
+        // The installer's and the device setup program's are measured and fuzzed through their own code.
         {"bench",
-         {"present", "present/transitions", "core", "core/base", "common", "imagelib", "imagelib/client",
-          "platform/*"}},
-        {"fuzz", {"imagelib", "common", "platform/*"}},
+         {"present", "present/transitions", "core", "core/base", "common", "imagelib", "imagelib/client", "devprep",
+          "setup", "platform/*"}},
+        {"fuzz", {"imagelib", "common", "setup", "platform/*"}},
     };
     return layers;
 }
