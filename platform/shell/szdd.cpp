@@ -35,6 +35,9 @@ std::optional<std::string> expandSzdd(std::string_view bytes) {
     if (!size) return std::nullopt;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t end = bytes.size();
+    // Two bytes of data give at most 18: a header promising more than that is damaged, and is refused
+    // before its length is allocated.
+    if (*size > (end - kSzddHeaderSize) * 9) return std::nullopt;
     std::size_t at = kSzddHeaderSize;
     std::array<unsigned char, kWindow> window;
     window.fill(' ');

@@ -120,6 +120,7 @@ TEST(Szdd, DamagedFilesAreRefused) {
         {"compression mode", mode},
         {"signature", signature},
         {"header only, length 1", good.substr(0, 10) + std::string("\x01\0\0\0", 4)},
+        {"4 GB promised by 3 bytes", good.substr(0, 10) + std::string("\xff\xff\xff\xff\x01xy", 7)},
         {"shorter than a header", good.substr(0, 13)},
         {"half a match token", cutMatch.substr(0, cutMatch.size() - 1)},
     };
