@@ -38,9 +38,10 @@ long numberOf(const std::string& field) {
     return value;
 }
 
-// Why a relative folder text would leave its folder: a drive, a leading separator or a ".." component.
+// Why a relative folder text would leave its folder: a drive (a ":" anywhere), a leading separator or a
+// ".." component.
 std::string leavesFolder(const std::string& text) {
-    if (text.size() >= 2 && text[1] == ':') return "names a drive";
+    if (text.find(':') != std::string::npos) return "names a drive";
     if (!text.empty() && (text[0] == '\\' || text[0] == '/')) return "begins with \"\\\"";
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -106,7 +106,7 @@ TEST_F(Description, FileLinesGoToTheirFolders) {
     }
     for (const char* refused : {"3,,OBWIN.EXE,1", "1,,C:\\OBWIN.EXE,1", "1,,\\WINDOWS\\WIN.INI,1",
                                 "1,,..\\OBWIN.EXE,1", "1,,a\\..\\..\\x,1", "1,..,OBWIN.EXE,1", "1,\\etc,OBWIN.EXE,1",
-                                "1,d:x,OBWIN.EXE,1", "1,a\\ ..,x,1", "1,,help\\,1", "1,,OBWIN.EXE"}) {
+                                "1,d:x,OBWIN.EXE,1", "1,a\\ ..,x,1", "1,,help\\C:\\x\\y,1", "1,,help\\,1", "1,,OBWIN.EXE"}) {
         FileEntry e;
         EXPECT_NE(ParseFileLine(refused, 0, e), "") << refused;
     }
