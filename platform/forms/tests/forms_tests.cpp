@@ -23,6 +23,7 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/ddelink.h"
 #include "platform/forms/mouseevents.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/msgbox.h"
@@ -555,4 +556,27 @@ TEST(SpinButton, FiresOnPressThenRepeatsEveryDelayUntilReleased) {
     s.pressDown();
     s.release();
     EXPECT_EQ(downs, 1);
+}
+
+// A label's DDE link reaches the server registered under the topic's application name, and gives the
+// run time's error numbers when there is none, when no link is open and when the server refuses.
+TEST(DdeLink, OpensExecutesAndCloses) {
+    std::vector<std::string> seen;
+    forms::registerDdeServer("ProgMan", [&](const std::string& topic, const std::string& command) {
+        seen.push_back(topic + ":" + command);
+        return command != "[Refuse()]";
+    });
+    forms::DdeLabel label("Used for DDE with Program Manager");
+    EXPECT_EQ(label.LinkExecute("[A()]"), forms::kDdeNoChannel);
+    label.LinkTopic = "Nobody|Here";
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), forms::kDdeNoServer);
+    label.LinkTopic = "PROGMAN|Progman";
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), 0);
+    EXPECT_EQ(label.LinkExecute("[CreateGroup(X)]"), 0);
+    EXPECT_EQ(label.LinkExecute("[Refuse()]"), forms::kDdeRefused);
+    EXPECT_EQ(label.setLinkMode(forms::kLinkNone), 0);
+    EXPECT_EQ(label.LinkExecute("[B()]"), forms::kDdeNoChannel);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Progman:[CreateGroup(X)]", "Progman:[Refuse()]"}));
+    forms::registerDdeServer("ProgMan", {});
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), forms::kDdeNoServer);
 }

@@ -15,7 +15,7 @@
 #include "clips.h"
 #include "common/fileutil.h"
 #include "core/base/serialdevices.h"
-#include "core/base/serialtable.h"
+#include "common/serialtable.h"
 #include "core/base/services.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
