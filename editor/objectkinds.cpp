@@ -8,8 +8,6 @@
 #include "editor/editor_globals.h"
 #include "platform/gdi/surface.h"
 
-std::string gDefinitionType;
-
 namespace {
 
 ObjectRecord& current() { return gSTU.object; }

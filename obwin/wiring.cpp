@@ -12,6 +12,8 @@
 #include "core/filestore_links.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/editor_links.h"
+#include "folderdata/dataedit.h"
+#include "folderdata/links.h"
 #include "obwin/frmMain.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
@@ -84,6 +86,20 @@ void WireEditor() {
     };
 }
 
+// Folder data: the data-field editor behind the file store, the renderer and the editor's canvas, the
+// data button actions, and the check mark of Edit > Data.
+void WireFolderData() {
+    fileStoreLinks().saveDataFieldEdit = SaveDataFieldEdit;
+    renderLinks().beginDataFieldEdit = BeginDataFieldEdit;
+    renderLinks().resyncDataFieldEdit = ResyncDataFieldEdit;
+    editorLinks().reshowDataFieldEditor = ReshowDataFieldEditor;
+    editorLinks().moveDataFieldEdit = MoveDataFieldEdit;
+    InstallDataButtonActions();
+    folderDataLinks().checkDataEntry = [](bool on) {
+        if (frmMain* m = MainForm()) m->menu("mnuEditItem").item(0).setChecked(on);
+    };
+}
+
 // Application > Preview selects Try It through the Edit menu.
 void WireApplications() { applicationLinks().selectTryIt = [] { EditMenuCommand(9); }; }
 
@@ -94,5 +110,6 @@ void WireSubsystems() {
     WireFileStore();
     WirePresentation();
     WireEditor();
+    WireFolderData();
     WireApplications();
 }
