@@ -242,7 +242,7 @@ std::optional<std::string> ReadTypedDate(const std::string& text, bool sixDigits
         if (const int m = monthOfName(parts[1])) return dateText(m, number(parts[0]), parts[2]);
         return dateText(number(parts[0]), number(parts[1]), parts[2]);
     }
-    if (parts.size() == 2 && allDigits(parts[1])) {
+    if (parts.size() == 2 && allDigits(parts[1]) && parts[1].size() != 1 && parts[1].size() != 3) {
         const int m = monthOfName(parts[0]) ? monthOfName(parts[0]) : number(parts[0]);
         return dateText(m, 1, parts[1]);
     }
