@@ -190,6 +190,7 @@ std::string FormatNumberPicture(double value, const std::string& picture) {
 }
 
 std::string FormatDatePicture(const std::string& yyyymmdd, const std::string& picture) {
+    if (date4long(yyyymmdd) == 0) return {};  // a blank date shows nothing
     const std::string pic = TrimBlanks(picture);
     return date4format(yyyymmdd, pic.empty() ? "mm/dd/yy" : pic);
 }

@@ -14,7 +14,8 @@ struct ObjectRecord;
 // value rounded on its decimal digits, halves away from zero; "-" before the whole result only when
 // the shown digits are not all zero.
 std::string FormatNumberPicture(double value, const std::string& picture);
-// A date ("yyyymmdd") under a date picture; an empty picture writes it as "mm/dd/yy".
+// A date ("yyyymmdd") under a date picture; an empty picture writes it as "mm/dd/yy"; a blank date
+// shows nothing.
 std::string FormatDatePicture(const std::string& yyyymmdd, const std::string& picture);
 
 // A typed number: only 0-9 . - + E e are kept and the longest leading number of what is left is read
