@@ -36,7 +36,7 @@ Field4 GetDataFieldHandle() { return FolderColumn(gSTU.object.objNum); }
 
 bool DataFieldEditorOpen() {
     QLineEdit* box = editorBox(gCanvas);
-    return box && box->isVisible();
+    return box && !box->isHidden();
 }
 
 void ShowDataFieldEditor() {
@@ -81,7 +81,7 @@ void ShowDataFieldEditor() {
 
 void SaveDataFieldEdit() {
     QLineEdit* box = editorBox(gCanvas);
-    if (!box || !box->isVisible()) return;
+    if (!box || box->isHidden()) return;
     box->hide();
     if (!gSTU.table) return;
     const long objectRow = d4recno(gSTU.table);
@@ -162,7 +162,7 @@ void ResyncDataFieldEdit() {
 
 void RefreshDataFieldEditor(forms::Canvas* formLeft, forms::Canvas* formEntered) {
     QLineEdit* left = editorBox(formLeft);
-    const bool wasOpen = left && left->isVisible();
+    const bool wasOpen = left && !left->isHidden();
     forms::Canvas* current = gCanvas;
     gCanvas = formLeft;
     SaveDataFieldEdit();
