@@ -41,9 +41,10 @@ void message(const std::string& text) { forms::MsgBox(text, forms::MB_ICONEXCLAM
 
 bool optionOn(int n) { return OptionDigit(gSTU.object.options, n) == '1'; }
 
-// A file named by a button: a name without "\" is taken from the open file's directory.
+// A file named by a button: a name without "\" (or "/" of a host path) is taken from the open file's
+// directory.
 std::string buttonFilePath(const std::string& name) {
-    if (name.empty() || name.find('\\') != std::string::npos) return name;
+    if (name.empty() || name.find_first_of("\\/") != std::string::npos) return name;
     return gFileDir + name;
 }
 

@@ -2,6 +2,8 @@
 // rows by kind and name, and storing a typed text into a folder column.
 #include "folderdata/folderdata.h"
 
+#include <cmath>
+
 #include "common/fileutil.h"
 #include "core/base/globals.h"
 #include "core/fileset.h"
@@ -67,7 +69,7 @@ bool StoreTextInColumn(Field4 column, const std::string& text, const std::string
     switch (f4type(column)) {
     case 'C': f4assign(column, text); return true;
     case 'N':
-        if (f4assign_double(column, ReadTypedNumber(text, picture)) != r4success) {
+        if (const double value = ReadTypedNumber(text, picture); !std::isfinite(value) || f4assign_double(column, value) != r4success) {
             code4errorcode(gDbHandle, 0);
             forms::MsgBox(kNumberTooWide, forms::MB_ICONEXCLAMATION);
             return false;

@@ -136,6 +136,8 @@ void frmViewCreate::ShowScreenFieldInputs() {
 }
 
 void frmViewCreate::LoadFieldInputs() {
+    // A new definition starts empty, not with the texts of whatever row is current.
+    if (gViewCreateMode == 1 && gViewCreateAppendedRec == 0) return;
     for (std::size_t i = 0; i < txtDFInput.size(); ++i)
         txtDFInput[i]->setText(columns_[i] ? QString::fromStdString(TrimBlanks(FieldText(columns_[i]))) : QString());
 }

@@ -215,7 +215,6 @@ double ReadTypedNumber(const std::string& text, const std::string& picture) {
         if (j > start) end = j;
     }
     double value = std::strtod(s.substr(0, end).c_str(), nullptr);
-    if (!std::isfinite(value)) return 0.0;
     if (picture.find('%') != std::string::npos) value /= 100.0;
     return value;
 }

@@ -19,7 +19,7 @@ std::string FormatNumberPicture(double value, const std::string& picture);
 std::string FormatDatePicture(const std::string& yyyymmdd, const std::string& picture);
 
 // A typed number: only 0-9 . - + E e are kept and the longest leading number of what is left is read
-// (no digits: 0). Under a percent picture the shown number is the value times 100, so it is divided back.
+// (no digits: 0; beyond the range of a double: infinity, which no column takes). Under a percent picture the shown number is the value times 100, so it is divided back.
 double ReadTypedNumber(const std::string& text, const std::string& picture);
 // A typed date as "yyyymmdd": month, day and year as numbers separated by "/" or "-", or with English
 // month names (full or their first three letters, "2-Jan-95" and "January-02-95" too); a month and year

@@ -2,6 +2,8 @@
 // number pictures, the decimals a picture calls for, typed numbers and dates read back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/fileutil.h"
 #include "present/pictures.h"
 #include "present/show/destinationword.h"
@@ -50,8 +52,9 @@ TEST(TypedNumbers, ReadTheLeadingNumberOfTheCleanedText) {
     } cases[] = {{"$1,234.50", "$#,##0.00", 1234.5}, {"12.50", "0.00", 12.5},   {"abc", "0", 0},
                  {"", "0", 0},                       {"-1.5e2x", "0", -150},    {"1.2.3", "0.00", 1.2},
                  {"12.50%", "0.00%", 0.125},         {"50%", "0%", 0.5},        {"1.23E+03", "0.00E+00", 1230},
-                 {"+7", "0", 7},                     {"1e999", "0", 0}};
+                 {"+7", "0", 7}};
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReadTypedNumber(c.text, c.picture), c.value) << c.text;
+    EXPECT_TRUE(std::isinf(ReadTypedNumber(std::string(400, '9'), "0"))) << "too large for any column";
 }
 
 TEST(TypedDates, ReadTheFormsThePicturesWrite) {
