@@ -14,6 +14,7 @@
 #include "editor/editor_links.h"
 #include "folderdata/dataedit.h"
 #include "folderdata/links.h"
+#include "folderdata/report.h"
 #include "obwin/frmMain.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
@@ -87,7 +88,7 @@ void WireEditor() {
 }
 
 // Folder data: the data-field editor behind the file store, the renderer and the editor's canvas, the
-// data button actions, and the check mark of Edit > Data.
+// data button actions, the Menu button's print commands, and the check mark of Edit > Data.
 void WireFolderData() {
     fileStoreLinks().saveDataFieldEdit = SaveDataFieldEdit;
     renderLinks().beginDataFieldEdit = BeginDataFieldEdit;
@@ -95,6 +96,9 @@ void WireFolderData() {
     editorLinks().reshowDataFieldEditor = ReshowDataFieldEditor;
     editorLinks().moveDataFieldEdit = MoveDataFieldEdit;
     InstallDataButtonActions();
+    menuActionLinks().printScreen = PrintScreen;
+    menuActionLinks().printReport = [] { PrintReport(0); };
+    menuActionLinks().printImage = PrintImageField;
     folderDataLinks().checkDataEntry = [](bool on) {
         if (frmMain* m = MainForm()) m->menu("mnuEditItem").item(0).setChecked(on);
     };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end folder data by the real obwin under an X server, on a file set written by python3-dbf:
 # View > By Search applies a search definition ("3 Matches Found"), Edit > Data edits a data field in
-# place and File > Save keeps it (read back by python3-dbf), and a Print button prints its report into
+# place and File > Save keeps it (read back by python3-dbf and Perl XBase), and a Print button prints its report into
 # the PDF that corvane.ini names (read back by pdftotext). Each step is read from CORVANE_TEST_STATE.
 # Usage: e2e_folderdata.sh <path of obwin>
 set -uo pipefail
@@ -182,4 +182,14 @@ print(",".join(r.f1.strip() for r in t))
 t.close()
 PY
 [ "$(cat "$tmp/py.out")" = "Annabel,Bob,Joanne,Zed,Hannah" ] || fail "python3-dbf read: $(cat "$tmp/py.out")"
+perl - "$tmp/set" <<'PERL' >"$tmp/perl.out" 2>&1 || fail "Perl XBase: $(cat "$tmp/perl.out")"
+use strict; use XBase; use File::Copy;
+my $d = shift;
+copy("$d/FD.DBF", "$d/fd_perl.dbf") or die;
+my $t = XBase->new("$d/fd_perl.dbf") or die XBase->errstr;
+my @names;
+for my $i (0 .. $t->last_record) { my ($deleted, $n, $a) = $t->get_record($i, "F1", "F2"); $n =~ s/\s+$//; push @names, "$n=$a"; }
+print join(",", @names);
+PERL
+[ "$(cat "$tmp/perl.out")" = "Annabel=10,Bob=20,Joanne=30,Zed=40,Hannah=50" ] || fail "Perl XBase read: $(cat "$tmp/perl.out")"
 echo "PASS"
