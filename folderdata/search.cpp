@@ -40,8 +40,11 @@ std::optional<std::string> numberLiteral(const std::string& value) {
     char* end = nullptr;
     const double v = std::strtod(cleaned.c_str(), &end);
     if (end != cleaned.c_str() + cleaned.size() || !std::isfinite(v)) return std::nullopt;
-    char buffer[400];
-    const auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    // Plain digits as typed; an exponent only for numbers too long for the engine's literals.
+    char buffer[64];
+    if (const auto [p, ec] = std::to_chars(buffer, buffer + 24, v, std::chars_format::fixed); ec == std::errc())
+        return std::string(buffer, p);
+    const auto [p, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::scientific);
     if (ec != std::errc()) return std::nullopt;
     return std::string(buffer, p);
 }

@@ -101,6 +101,8 @@ TEST_F(SearchTest, ConditionsSelectWhatTheCriterionSays) {
         {2, ">5:10", "F2>510", [](const FolderRow& r) { return r.amount > 510; }},
         {2, "100", "F2=100", [](const FolderRow& r) { return r.amount == 100; }},
         {2, "$1,000", "F2=1000", [](const FolderRow& r) { return r.amount == 1000; }},
+        // Beyond the digits a literal may have, the number keeps its value with an exponent.
+        {2, ">111111111111111111111111111111", "F2>1.111111111111111e+29", [](const FolderRow&) { return false; }},
         {2, "<0", "F2<0", [](const FolderRow& r) { return r.amount < 0; }},
         {2, "100;42", "(F2=100 .OR. F2=42)", [](const FolderRow& r) { return r.amount == 100 || r.amount == 42; }},
         {2, "..5", "'5'$STR(F2,10,2)", [](const FolderRow& r) { return str102(r.amount).find('5') != std::string::npos; }},
