@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QLineEdit>
+#include <QPointer>
 
 #include "common/fileutil.h"
 #include "core/base/globals.h"
@@ -20,6 +21,7 @@ namespace {
 struct EditorState {
     std::string shown;          // the text placed in the box
     std::int32_t folderRec = 0; // the folder row the edit began on
+    QPointer<forms::Canvas> canvas;  // the canvas it was last opened on (cleared when it goes)
 };
 EditorState& editor() {
     static EditorState s;
@@ -72,6 +74,7 @@ void ShowDataFieldEditor() {
     box->selectAll();
     box->setFocus();
     editor().shown = text;
+    editor().canvas = gCanvas;
     editor().folderRec = gDBF.table ? static_cast<std::int32_t>(d4recno(gDBF.table)) : 0;
     gDataFieldEditIndex = gHitObjectIndex;
     gDataFieldEditRec = gHitObjectIndex >= 1 && gHitObjectIndex <= static_cast<int>(gScreenObjects.size())
@@ -158,6 +161,11 @@ void ResyncDataFieldEdit() {
         }
     }
     BeginDataFieldEdit();
+}
+
+void RefreshDataFieldEditor() {
+    forms::Canvas* const left = editor().canvas;
+    if (left && left != gCanvas) RefreshDataFieldEditor(left, gCanvas);
 }
 
 void RefreshDataFieldEditor(forms::Canvas* formLeft, forms::Canvas* formEntered) {

@@ -24,5 +24,7 @@ void ReshowDataFieldEditor();
 void ResyncDataFieldEdit();
 // The canvas changed from formLeft to formEntered (gCanvas): an open editor moves with it.
 void RefreshDataFieldEditor(forms::Canvas* formLeft, forms::Canvas* formEntered);
+// The same from the canvas the editor was last opened on to the current one (gCanvas).
+void RefreshDataFieldEditor();
 // The editor is open.
 bool DataFieldEditorOpen();

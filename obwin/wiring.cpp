@@ -95,6 +95,7 @@ void WireFolderData() {
     renderLinks().resyncDataFieldEdit = ResyncDataFieldEdit;
     editorLinks().reshowDataFieldEditor = ReshowDataFieldEditor;
     editorLinks().moveDataFieldEdit = MoveDataFieldEdit;
+    previewLinks().refreshDataFieldEditor = [] { RefreshDataFieldEditor(); };
     InstallDataButtonActions();
     menuActionLinks().printScreen = PrintScreen;
     menuActionLinks().printReport = [] { PrintReport(0); };

@@ -3,6 +3,8 @@
 // when nothing changed, and the folder it was opened on.
 #include <QLineEdit>
 
+#include "platform/forms/canvas.h"
+
 #include "common/fileutil.h"
 #include "core/base/globals.h"
 #include "core/drawservices.h"
@@ -151,6 +153,30 @@ TEST_F(DataEditTest, ARebuiltListFindsTheEditedFieldAgain) {
     ResyncDataFieldEdit();
     EXPECT_EQ(gDataFieldEditIndex, 1);
     EXPECT_EQ(gScreenObjects[0].recno, rec);
+}
+
+TEST_F(DataEditTest, AnOpenEditorMovesToTheCanvasEntered) {
+    forms::Canvas* const first = canvas.get();
+    forms::Canvas second;
+    second.resize(640, 480);
+    second.createSurfaces();
+    FixtureCanvasControls secondControls;
+    secondControls.build(&second);
+    OpenOn(2);
+    Type("7.5");
+    gCanvas = &second;
+    RefreshDataFieldEditor();
+    EXPECT_TRUE(controls.txtDataField->isHidden());
+    EXPECT_EQ(FolderText(1, "F2"), "      7.50") << "written back on the way";
+    ASSERT_FALSE(secondControls.txtDataField->isHidden());
+    EXPECT_EQ(secondControls.txtDataField->text(), "7.50");
+    EXPECT_EQ(gDataFieldEditIndex, 2);
+    // Back, with the editor closed in between: nothing opens.
+    SaveDataFieldEdit();
+    gCanvas = first;
+    RefreshDataFieldEditor();
+    EXPECT_TRUE(controls.txtDataField->isHidden());
+    ReadCanvasSurfaces();
 }
 
 }  // namespace
