@@ -200,6 +200,14 @@ TEST_F(DataActionTest, AnswerIntoAnotherFileIsReadByThePeers) {
     AnswerAction();
     EXPECT_EQ(prompter.asked.size(), 1u);
     EXPECT_TRUE(Asked("Answer Field not Found"));
+    // Tables that cannot be opened are named.
+    std::ofstream(dir / "BROKEN.STU") << "not a table";
+    std::ofstream(dir / "BROKEN.dbf") << "not a table";
+    prompter.asked.clear();
+    Press(AddButton({20, "No", "1", "Score", "", "BROKEN"}));
+    AnswerAction();
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].prompt, "ERROR:  Cannot Open " + gFileDir + "BROKEN.STU");
 
     const std::string perl = R"PERL(
 use strict; use XBase; use XBase::Index; use File::Copy;

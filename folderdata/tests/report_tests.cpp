@@ -66,6 +66,16 @@ protected:
         s << std::ifstream(txt).rdbuf();
         return s.str();
     }
+    static std::string Run(const std::string& command) {
+        std::string out;
+        if (FILE* p = ::popen(command.c_str(), "r")) {
+            char buffer[4096];
+            std::size_t n;
+            while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+            ::pclose(p);
+        }
+        return out;
+    }
     std::unique_ptr<ScopedEnv> env_;
 };
 
@@ -166,6 +176,11 @@ TEST_F(ReportTest, PrintedReportReadsBackFromThePdf) {
     EXPECT_EQ(d4recno(gDBF.table), 7) << "the folder stays where it was";
     EXPECT_TRUE(gCancelled);
     ASSERT_TRUE(fs::exists(pdf)) << "no PDF written";
+    // Two sheets, none left blank by the new page after the last.
+    const std::string info = Run("pdfinfo '" + pdf.string() + "'");
+    const std::size_t pagesAt = info.find("Pages:");
+    ASSERT_NE(pagesAt, std::string::npos) << info;
+    EXPECT_EQ(std::atoi(info.c_str() + pagesAt + 6), 2) << info;
     const std::string text = PdfText(pdf);
     // Pages at form feeds; lines without the blank ones, runs of blanks as one (pdftotext spaces them
     // by measure).

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QFrame>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -360,6 +361,58 @@ TEST_F(SearchTest, CriteriaEntryTakesKeysByKindAndWritesTheRow) {
         EXPECT_EQ(TrimBlanks(FieldText(DefinitionColumn(kNameField))), TrimBlanks(c.kept));
         EXPECT_EQ(gViewCreateAppendedRec, gDefinitionRec);
     }
+}
+
+// A second screen with one data field of its own.
+class TwoScreenTest : public FolderDataTest {
+protected:
+    void SetUp() override {
+        FolderDataTest::SetUp();
+        TestObject note;
+        note.kind = 10;
+        note.name = "Note";
+        note.options = "2";
+        note.common2N = 10;
+        note.screen = 2;
+        note.x1 = 50, note.y1 = 200, note.x2 = 250, note.y2 = 220;
+        note.objNum = 4;
+        AddObject(note);
+        BuildFileSet();
+        gScreenCount = 2;
+    }
+};
+
+TEST_F(TwoScreenTest, CriteriaEntryPagesThroughTheScreensAndCancelKeepsWhatWasSaved) {
+    gDefinitionType = "QSRCH";
+    gViewCreateMode = 1;
+    gNameInput = "PAGED";
+    const int rowsBefore = static_cast<int>(d4reccount(gDEF.table));
+    auto answer = answerNextModal<frmViewCreate>([&](frmViewCreate& f) {
+        ASSERT_EQ(f.txtDFInput.size(), 3u);
+        f.txtDFInput[0]->setText("..ANN");
+        f.cmdPrev->click();  // the first screen: a beep, nothing saved
+        EXPECT_EQ(d4reccount(gDEF.table), rowsBefore);
+        f.cmdNext->click();
+        EXPECT_EQ(f.lblScreenPos->text(), "Screen 2 of 2");
+        ASSERT_EQ(f.txtDFInput.size(), 1u);
+        EXPECT_EQ(f.lblDFInput[0]->text(), "Note");
+        f.txtDFInput[0]->setText("lost");
+        // The tool panel follows a drag by its title: the grab point ends under the drop point.
+        f.BeginToolPanelDrag(5, 4);
+        f.EndToolPanelDrag(300, 200);
+        EXPECT_EQ(f.pnlTools->pos(), QPoint(295, 196));
+        f.cmdPrev->click();
+        ASSERT_EQ(f.txtDFInput.size(), 3u);
+        EXPECT_EQ(f.txtDFInput[0]->text(), "..ANN") << "the row appended by Next holds the first screen";
+        f.cmdCancel->click();
+    });
+    ShowViewCreate();
+    EXPECT_TRUE(gCancelled);
+    EXPECT_EQ(gScreenNo, 1) << "the screen it started on";
+    ASSERT_EQ(d4reccount(gDEF.table), rowsBefore + 1) << "what Prev and Next saved stays";
+    d4go(gDEF.table, gViewCreateAppendedRec);
+    EXPECT_EQ(TrimBlanks(FieldText(DefinitionColumn(1))), "..ANN");
+    EXPECT_EQ(TrimBlanks(FieldText(DefinitionColumn(4))), "lost");
 }
 
 }  // namespace

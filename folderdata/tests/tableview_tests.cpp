@@ -167,6 +167,29 @@ TEST_F(TableViewTest, OkWithoutARowBeepsAndCancelReturnsToTheFolder) {
     EXPECT_EQ(d4recno(gDBF.table), 4);
 }
 
+TEST_F(TableViewTest, MissingDefinitionColumnIsReportedOnceAndTheColumnsBeforeStaySorted) {
+    BuildFileSet();
+    AddFolders(8);
+    TestObject later;
+    later.kind = 10;
+    later.name = "Later";
+    later.options = "2";
+    later.common2N = 4;
+    later.objNum = 9;
+    AddObject(later);
+    gDefinitionType = "TABLE";
+    d4go(gDEF.table, AddDefinition("TABLE", "T", {{kNameField, "2,6"}, {kAmountField, "1"}}));
+    OpenTable([](frmTableView& f) {
+        EXPECT_EQ(f.captionText(), "Amount     Name   ");
+        f.VScroll1->setValue(5);
+        f.VScroll1->setValue(2);
+        EXPECT_EQ(f.txtTable[0]->text(), "250.50     Joanne ");
+    });
+    int shown = 0;
+    for (const Question& q : prompter.asked) shown += q.prompt == "ERROR:  DataBase Not Valid";
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(TableViewTest, ImageNamesOfFifteenFieldsScroll) {
     for (int i = 1; i <= 15; ++i) {
         TestObject image;
