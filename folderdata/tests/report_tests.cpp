@@ -2,6 +2,7 @@
 // and width), the report printed into a PDF and read back by pdftotext, the refused job, the layout
 // without room, "DataBase Not Valid" once a job, and the "Report Format" dialog.
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "core/base/globals.h"
 #include "core/fileset.h"
 #include "folderdata/folderdata.h"
+#include "folderdata/frmViewSelect.h"
 #include "folderdata/report.h"
 #include "folderdata_fixture.h"
 #include "platform/dosfs/dosfs.h"
@@ -277,6 +279,30 @@ TEST_F(ReportTest, ReportFormatDefaultsAndLimits) {
         ShowReportInfo(false);
     }
     EXPECT_TRUE(gCancelled);
+}
+
+TEST_F(ReportTest, FilePrintReportChoosesTheReportFromTheListAndPrintsIt) {
+    AddDefinition("QSRCH", "Not a report", {});
+    AddDefinition("PRN", "Names", {{kNameField, "1"}}, 30, 80, 1, 1, 1, 1);
+    const fs::path pdf = dir / "chosen.pdf";
+    UsePdf(pdf);
+    auto options = answerNextModal<frmPrintOpt>([](frmPrintOpt& f) {
+        f.optReport->setChecked(true);
+        f.cmdOK->click();
+    });
+    auto list = answerNextModal<frmViewSelect>([](frmViewSelect& f) {
+        EXPECT_EQ(f.windowTitle(), "Report");
+        ASSERT_EQ(f.lstSelect->count(), 1);
+        EXPECT_EQ(f.lstSelect->item(0)->text(), "Names");
+        f.cmdOK->click();
+    });
+    PrintFile();
+    EXPECT_EQ(gPrintOption, 1);
+    EXPECT_EQ(gDefinitionType, "") << "printing ends with no kind in hand";
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("Smithers"), std::string::npos) << text;
+    EXPECT_EQ(ViewIds().size(), 12u) << "choosing a report applies no search";
 }
 
 TEST_F(ReportTest, PrintOptionsStartOnScreenAndImagePrintingNeedsAnImageField) {
