@@ -12,6 +12,10 @@
 #include "obwin/startup.h"
 #include "editor/objects.h"
 #include "editor/toolbox.h"
+#include "folderdata/dataedit.h"
+#include "folderdata/report.h"
+#include "folderdata/search.h"
+#include "folderdata/tableview.h"
 #include "platform/forms/application.h"
 #include "platform/help/help.h"
 #include "present/render.h"
@@ -37,8 +41,13 @@ void ToggleDataEntry() {
     frmMain* f = MainForm();
     if (!f) return;
     f->menu("mnuEditItem").item(0).setChecked(gDataEntry);
-    if (gDataEntry) SetToolboxButton(9, true);  // Try It, as a press of its button
-    if (!gDataEntry) gDataButtonEntry = 0;
+    if (gDataEntry) {
+        SetToolboxButton(9, true);  // Try It, as a press of its button
+        BeginDataFieldEdit();
+    } else {
+        gDataButtonEntry = 0;
+        SaveDataFieldEdit();
+    }
 }
 
 // Edit items 2..9: edit mode and the tool button of that mode.
@@ -124,7 +133,7 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuFileItem", 4, "Save &As...", nullptr, 0, "", 0, F, 0, "SaveFileAs", SaveFileAsCommand},
     {"mnuFileItem", 5, "&Delete", nullptr, 0, "", 0, F, 0, "DeleteFile", DeleteFile},
     {"mnuFileItem", 6, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuFileItem", 7, "&Print...", nullptr, 0, "", 0, F | OFF, 0, "PrintFile", nullptr},
+    {"mnuFileItem", 7, "&Print...", nullptr, 0, "", 0, F, 0, "PrintFile", PrintFile},
     {"mnuFileItem", 8, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuFileItem", 9, "S&etup", nullptr, 0, "", 0, F, 0, "ApplicationMenuCommand 5", ApplicationSetupCommand},
     {"mnuFileItem", 10, "P&review", nullptr, 0, "", 0, F, 0, "ApplicationMenuCommand 6", ApplicationPreviewCommand},
@@ -222,13 +231,13 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuImageItem", 10, "&Utilities...", nullptr, 0, "", 0, OFF, 0, "", nullptr},
 
     {"mnuViewItem", -1, "&View", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuViewItem", 0, "By &Search", nullptr, 0, "", 0, F, 0, "ViewBySearch", nullptr},
-    {"mnuViewItem", 1, "By S&ort", nullptr, 0, "", 0, F, 0, "ViewBySort", nullptr},
-    {"mnuViewItem", 2, "By &Table", nullptr, 0, "", 0, F, 0, "ViewByTable", nullptr},
+    {"mnuViewItem", 0, "By &Search", nullptr, 0, "", 0, F, 0, "ViewBySearch", ViewBySearch},
+    {"mnuViewItem", 1, "By S&ort", nullptr, 0, "", 0, F, 0, "ViewBySort", ViewBySort},
+    {"mnuViewItem", 2, "By &Table", nullptr, 0, "", 0, F, 0, "ViewByTable", ViewByTable},
     {"mnuViewItem", 3, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuViewItem", 4, "&Clear Search", nullptr, 0, "", 0, F, 0, "ClearSearch", nullptr},
-    {"mnuViewItem", 5, "C&lear Sort", nullptr, 0, "", 0, F, 0, "ClearSort", nullptr},
-    {"mnuViewItem", 6, "Clear &All", nullptr, 0, "", 0, F, 0, "ClearView", nullptr},
+    {"mnuViewItem", 4, "&Clear Search", nullptr, 0, "", 0, F, 0, "ClearSearch", ClearSearch},
+    {"mnuViewItem", 5, "C&lear Sort", nullptr, 0, "", 0, F, 0, "ClearSort", ClearSort},
+    {"mnuViewItem", 6, "Clear &All", nullptr, 0, "", 0, F, 0, "ClearView", ClearView},
 
     {"mnuApplicationItem", -1, "&Application", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuApplicationItem", 0, "&New", nullptr, 0, "", 0, AF, 0, "NewApplication", nullptr},
@@ -286,6 +295,8 @@ void MenuCommand(const std::string& array, int index) {
             m.item(index).setChecked(true);
         }
     }
+    // Every Edit command but Data itself closes the data-field editor, unless buttons act (Try It).
+    if (array == "mnuEditItem" && index != 0 && gEditMode != kTryItMode) SaveDataFieldEdit();
     if (row->handler)
         row->handler();
     else if (row->kind != 0)

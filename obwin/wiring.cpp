@@ -12,6 +12,9 @@
 #include "core/filestore_links.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/editor_links.h"
+#include "folderdata/dataedit.h"
+#include "folderdata/links.h"
+#include "folderdata/report.h"
 #include "obwin/frmMain.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
@@ -85,6 +88,24 @@ void WireEditor() {
     };
 }
 
+// Folder data: the data-field editor behind the file store, the renderer and the editor's canvas, the
+// data button actions, the Menu button's print commands, and the check mark of Edit > Data.
+void WireFolderData() {
+    fileStoreLinks().saveDataFieldEdit = SaveDataFieldEdit;
+    renderLinks().beginDataFieldEdit = BeginDataFieldEdit;
+    renderLinks().resyncDataFieldEdit = ResyncDataFieldEdit;
+    editorLinks().reshowDataFieldEditor = ReshowDataFieldEditor;
+    editorLinks().moveDataFieldEdit = MoveDataFieldEdit;
+    previewLinks().refreshDataFieldEditor = [] { RefreshDataFieldEditor(); };
+    InstallDataButtonActions();
+    menuActionLinks().printScreen = PrintScreen;
+    menuActionLinks().printReport = [] { PrintReport(0); };
+    menuActionLinks().printImage = PrintImageField;
+    folderDataLinks().checkDataEntry = [](bool on) {
+        if (frmMain* m = MainForm()) m->menu("mnuEditItem").item(0).setChecked(on);
+    };
+}
+
 // Application > Preview selects Try It through the Edit menu.
 void WireApplications() { applicationLinks().selectTryIt = [] { EditMenuCommand(9); }; }
 
@@ -95,5 +116,6 @@ void WireSubsystems() {
     WireFileStore();
     WirePresentation();
     WireEditor();
+    WireFolderData();
     WireApplications();
 }

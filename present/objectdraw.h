@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/surface.h"
+#include "present/pictures.h"  // FormatNumberPicture
 
 namespace gdi {
 class DC;
@@ -63,7 +64,3 @@ void DrawMissingImageMark(const WindowRect& r);
 // The value text of the current object (a data field) in the current folder; false when its folder
 // column is missing or does not match the field's type, width or decimals.
 bool DataFieldValueText(std::string& text);
-
-// The text a data field shows for a number under its picture ("0.00", "#,##0", "$#,##0.00", "0%",
-// "0.00E+00", ...).
-std::string FormatNumberPicture(double value, const std::string& picture);

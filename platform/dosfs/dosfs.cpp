@@ -619,7 +619,9 @@ bool samePath(std::string_view a, std::string_view b) {
     return !hostA.empty() && !hostB.empty() && fs::equivalent(hostA, hostB, ec) && !ec;
 }
 
-std::optional<std::string> readFile(std::string_view path) {
+std::optional<std::string> readFile(std::string_view path) { return readFileHead(path, std::string::npos); }
+
+std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBytes) {
     std::string host = resolve(path);
     std::error_code ec;
     if (host.empty() || !fs::is_regular_file(host, ec)) {
@@ -634,7 +636,8 @@ std::optional<std::string> readFile(std::string_view path) {
     std::string bytes;
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    while (bytes.size() < maxBytes && (n = std::fread(buf, 1, std::min(sizeof buf, maxBytes - bytes.size()), f)) > 0)
+        bytes.append(buf, n);
     bool bad = std::ferror(f);
     std::fclose(f);
     if (bad) {

@@ -121,6 +121,8 @@ bool samePath(std::string_view a, std::string_view b);
 
 // Whole-file reading and writing.
 std::optional<std::string> readFile(std::string_view path);
+// At most the first maxBytes bytes of a file.
+std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBytes);
 // Writes the bytes into a new file beside the target and renames it into place, so that a failed write
 // never leaves a half-written file behind.
 bool writeFile(std::string_view path, std::string_view bytes);
