@@ -26,7 +26,10 @@ TEST(ApplicationFile, ParsesTheFourLines) {
         // the labels are not read, only their lengths count
         {"  OB Windows Application File Version 4.0  \nXXXXXXXSHOW\nYYYYYYYYYFIRST\nZZZZZZZZZ12\n", true, "SHOW", "FIRST",
          "12"},
-        {"OB Windows Application File Version 4.0\r\nFile:  DEMO\r\n", true, "DEMO", "", ""},
+        // a label with one blank too few takes the first character of the value
+        {"OB Windows Application File Version 4.0\r\nFile: DEMO\r\nFolder:  A\r\nScreen:  1\r\n", true, "EMO", "A", "1"},
+        // fewer than four lines is no application file
+        {"OB Windows Application File Version 4.0\r\nFile:  DEMO\r\nFolder:  A\r\n", false, "", "", ""},
         {"OB Windows Application File Version 3.0\r\nFile:  DEMO\r\nFolder:  A\r\nScreen:  1\r\n", false, "", "", ""},
         {"", false, "", "", ""},
     };

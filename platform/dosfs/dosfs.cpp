@@ -430,6 +430,17 @@ bool makeDirectories(std::string_view path) {
     return false;
 }
 
+bool makeDirectory(std::string_view path) {
+    std::string host = resolve(path);
+    std::error_code ec;
+    if (host.empty() || !fs::create_directory(host, ec) || ec) {
+        setError("Cannot create directory " + std::string(path) + (ec ? ": " + ec.message() : std::string()));
+        return false;
+    }
+    clearError();
+    return true;
+}
+
 bool hasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
 
 bool matchesWildcard(std::string_view pattern, std::string_view name) {

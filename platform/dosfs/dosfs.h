@@ -75,6 +75,9 @@ void setProgramDirectory(std::string_view hostFolder);
 std::string windowsDirectory();
 // Creates a directory and its missing parents. False on failure.
 bool makeDirectories(std::string_view path);
+// Creates one directory whose parent exists (the old MkDir). False when it exists already, its parent
+// is missing or it cannot be made.
+bool makeDirectory(std::string_view path);
 
 // --- Wildcards ----------------------------------------------------------------------------------------
 // True when the name matches the pattern by DOS rules, ignoring case: pattern and name are split into a

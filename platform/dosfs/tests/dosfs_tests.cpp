@@ -220,6 +220,12 @@ TEST_F(DosfsTest, WholeFileWritesReplaceAndAppend) {
     EXPECT_EQ(dosfs::listDirectory("C:\\SHOWS").size(), 4u);  // no temporary file remains
     EXPECT_TRUE(dosfs::makeDirectories("C:\\A\\B\\C"));
     EXPECT_TRUE(fs::is_directory(c + "/A/B/C"));
+    // One level at a time: an existing directory or a missing parent is a failure.
+    EXPECT_TRUE(dosfs::makeDirectory("C:\\A\\D"));
+    EXPECT_TRUE(fs::is_directory(c + "/A/D"));
+    EXPECT_FALSE(dosfs::makeDirectory("C:\\A\\D"));
+    EXPECT_FALSE(dosfs::makeDirectory("C:\\A\\E\\F"));
+    EXPECT_FALSE(fs::exists(c + "/A/E"));
 }
 
 // Failed operations name the file and carry the system's own reason.
