@@ -53,7 +53,7 @@ protected:
         WriteTable(base + ".DBF", defs, rows);
     }
 
-    // Every row of a table as the text of the named fields (full width), in record order.
+    // Every row of a table as the text of the named fields without their trailing blanks, in record order.
     static std::vector<std::vector<std::string>> ReadTable(const std::string& path, const std::vector<std::string>& names) {
         std::vector<std::vector<std::string>> rows;
         const Data4 t = d4open(gDbHandle, path);
@@ -63,7 +63,11 @@ protected:
         }
         for (int rc = d4top(t); rc == r4success && !d4eof(t); rc = d4skip(t, 1)) {
             std::vector<std::string> row;
-            for (const std::string& n : names) row.push_back(FieldText(d4field(t, n)));
+            for (const std::string& n : names) {
+                std::string text = FieldText(d4field(t, n));
+                text.erase(text.find_last_not_of(' ') + 1);
+                row.push_back(text);
+            }
             rows.push_back(row);
         }
         d4close(t);
