@@ -1,5 +1,5 @@
 // Shared fixture of the application tests: the file store's scratch folder (program directory, ob.ini,
-// prompter), the image library for the value conversions, the button kinds, and builders of objects,
+// prompter), the button kinds, and builders of objects,
 // screens and folders tables with rows given as field = value pairs.
 #pragma once
 
@@ -12,7 +12,6 @@
 #include "core/base/globals.h"
 #include "core/fileset.h"
 #include "core/tests/filestore/filestore_fixture.h"
-#include "imagelib/client/obutil.h"
 
 // One table row: field name and the text assigned to it (numbers as decimal text).
 using Row = std::vector<std::pair<std::string, std::string>>;
@@ -21,7 +20,6 @@ class AppsTest : public FileStoreTest {
 protected:
     void SetUp() override {
         FileStoreTest::SetUp();
-        obutil::setLibraryPath(std::string(CORVANE_BIN_DIR) + "/libobutil.so");
         InitButtonKinds();
     }
 
