@@ -253,6 +253,9 @@ std::string FreeConversionName() {
 
 void ReportDos(const std::string& text) { forms::MsgBox(text, forms::MB_ICONEXCLAMATION, "Downfold Conversion"); }
 
+// A path as messages show it: its DOS form on a drive, else the host path.
+std::string Shown(const std::string& path) { return dosfs::dosPath(dosfs::hostPath(path)); }
+
 }  // namespace
 
 std::string FileNameOnly(const std::string& path) {
@@ -371,7 +374,7 @@ bool ConvertMasterToDos(const std::vector<std::string>& files) {
     }
     const std::string appFile = master + app + ".APP";
     if (!dosfs::renameFile(master + "temp.app", appFile)) {
-        ReportDos("Mastering Stopped: Could Not Make '" + appFile + "' from '" + master + "temp.app'");
+        ReportDos("Mastering Stopped: Could Not Make '" + Shown(appFile) + "' from '" + Shown(master + "temp.app") + "'");
         return false;
     }
     const std::string api = master + app + ".API";
@@ -381,7 +384,7 @@ bool ConvertMasterToDos(const std::vector<std::string>& files) {
     if (rc != 0) {
         ReportDos("Mastering Stopped: The DOS Application Builder " +
                   (rc < 0 ? std::string("Could Not be Started") : "Ended with Code " + std::to_string(rc)) +
-                  ", '" + api + "' Was Not Built");
+                  ", '" + Shown(api) + "' Was Not Built");
         return false;
     }
     return true;
