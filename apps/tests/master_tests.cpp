@@ -164,6 +164,26 @@ TEST_F(Mastering, AWindowsMasterHoldsEveryFileWithItsReferenceRewritten) {
     EXPECT_NE(gSTU.dbObjType, 0);
 }
 
+TEST_F(Mastering, PythonDbfReadsTheMastersRewrittenTables) {
+    ASSERT_TRUE(MasterFiles({"SHOW"}, kMasterWindows));
+    const std::string script = R"PY(
+import sys, dbf, shutil
+d = sys.argv[1]
+for ext, field in (("STU", "dbfilename"), ("DBF", "p7"), ("SCR", "dbbackgrnd")):
+    shutil.copy(d + "/SHOW." + ext, d + "/peer.dbf")  # the reader wants the usual extension
+    t = dbf.Table(d + "/peer.dbf"); t.open()
+    print(ext, [r[field].strip() for r in t])
+    t.close()
+)PY";
+    { std::ofstream(dir / "read.py") << script; }
+    const std::string out = Run("/usr/bin/python3 " + path("read.py") + " " + path("MASTER") + " 2>&1");
+    EXPECT_NE(out.find("STU ['SOUND\\\\A.WAV', 'SOUND\\\\B.WAV', 'TEXT\\\\DOC.TXT', 'MPEG\\\\MISSING.MPG', '', '']"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("DBF ['IMAGES\\\\PIC1.TGA', 'IMAGES\\\\PIC2.TGA', 'IMAGES\\\\NOPE.TGA']"), std::string::npos) << out;
+    EXPECT_NE(out.find("SCR ['BACK1.TGA', 'BACK2.TGA', 'COLOR 255', 'GONE.TGA']"), std::string::npos) << out;
+}
+
 TEST_F(Mastering, EachRunReportsItsOwnFailures) {
     for (const char* master : {"MASTER", "MASTER2"}) {
         SCOPED_TRACE(master);
