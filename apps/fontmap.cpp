@@ -162,9 +162,12 @@ std::string MapWindowsFont(const FontRequest& request, bool* fellBack) {
     const std::string face = UpperCase(TrimBlanks(request.face));
     if (auto it = gFontIndex.find(FontKey(face, request.size, request.style)); it != gFontIndex.end())
         return FontMap[it->second].dosName + ".FPK";
-    if (auto it = gFamilyIndex.find(face); it != gFamilyIndex.end())
-        return FamilyMap[it->second].prefix + std::to_string(RoundToWhole(0.75 * request.size + 2)) +
-               StyleLetters(request.style) + ".FPK";
+    if (auto it = gFamilyIndex.find(face); it != gFamilyIndex.end()) {
+        const std::string base = FamilyMap[it->second].prefix + std::to_string(RoundToWhole(0.75 * request.size + 2)) +
+                                 StyleLetters(request.style);
+        // A size whose name would not be a DOS file name of 8 characters counts as no entry.
+        if (base.size() <= 8) return base + ".FPK";
+    }
     if (std::find(gWarnedFonts.begin(), gWarnedFonts.end(), face) == gWarnedFonts.end()) {
         gWarnedFonts.push_back(face);
         Warn("Windows Font \"" + face +

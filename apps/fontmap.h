@@ -47,7 +47,8 @@ void ParseFontTable(const std::string& text);
 
 // The DOS font file (with ".FPK") for a request: the last matching font entry, else the last family
 // entry of the face with the DOS size RoundToWhole(0.75 x points + 2) and the style letters, else the
-// default with the warning (once per face name and converted file). fellBack, when given, tells
+// default with the warning (once per face name and converted file); a family name longer than the 8
+// characters of a DOS file name counts as no entry. fellBack, when given, tells
 // whether the default was taken for want of an entry.
 std::string MapWindowsFont(const FontRequest& request, bool* fellBack = nullptr);
 // Makes the font file present in TargetDirectory: there already, copied from SourceDirectory or the

@@ -72,6 +72,8 @@ TEST_F(FontTable, MapsFontsByEntryThenFamilyThenTheDefault) {
         {{"Times New Roman", 18, 2}, "BIRC16I.FPK", false},  // 15.5 to 16
         {{"Times New Roman", 12, 3}, "BIRC11BI.FPK", false},
         {{"Times New Roman", 12, 5}, "BIRC11.FPK", false},   // a style outside 0..3 adds no letters
+        {{"Times New Roman", 130, 0}, "BIRC100N.FPK", false},
+        {{"Times New Roman", 130, 3}, "BIRC16N.FPK", true},  // BIRC100BI is no DOS file name
         {{"Helvetica", 10, 0}, "BIRC16N.FPK", true},
         {{"Times", 10, 2}, "BIRC16N.FPK", true},
     };
