@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 
 #include "apps/application.h"
@@ -55,6 +56,9 @@ struct MasteringRun {
     int format = kMasterWindows;
     std::set<std::string> madeSubdirectories;
     std::set<std::string> copiedBackgrounds;
+    // The media copied into the master in this run, by "SUB\NAME" in capitals: the name as first spelled.
+    // The master started empty, so a name is there exactly when this run copied it.
+    std::map<std::string, std::string> copiedMedia;
 };
 MasteringRun gRun;
 
@@ -277,15 +281,20 @@ bool CopyFileOrAsk(const std::string& source, const std::string& destination) {
 
 bool CopyMediaFile(Field4 field, const std::string& source, const std::string& subdirectory) {
     EnsureSubdirectory(subdirectory);
-    const std::string name = FileNameOnly(TrimBlanks(source));
-    const std::string reference = subdirectory + "\\" + name;
-    const std::string destination = gMasterDir + "\\" + SpelledSubdirectory(subdirectory) + "\\" + name;
+    std::string name = FileNameOnly(TrimBlanks(source));
+    const std::string directory = gMasterDir + "\\" + SpelledSubdirectory(subdirectory);
     bool copied = false;
     if (UsableName(name)) {
-        if (dosfs::FileExists(destination) && dosfs::FileExists(source) && !SameContents(source, destination))
-            forms::MsgBox("Warning:  Mastering Two Versions of " + name + ".", forms::MB_ICONEXCLAMATION);
-        copied = dosfs::copyFile(source, destination);
+        const std::string key = UpperCase(subdirectory + "\\" + name);
+        if (auto earlier = gRun.copiedMedia.find(key); earlier != gRun.copiedMedia.end()) {
+            name = earlier->second;
+            if (dosfs::FileExists(source) && !SameContents(source, directory + "\\" + name))
+                forms::MsgBox("Warning:  Mastering Two Versions of " + name + ".", forms::MB_ICONEXCLAMATION);
+        }
+        copied = dosfs::copyFileNamed(source, directory, name);
+        if (copied) gRun.copiedMedia.emplace(key, name);
         // A reference the field cannot hold whole would name another file.
+        const std::string reference = subdirectory + "\\" + name;
         if (static_cast<int>(reference.size()) <= f4len_v(field)) f4assign(field, reference);
         else copied = false;
     }

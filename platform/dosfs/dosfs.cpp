@@ -527,6 +527,32 @@ std::int64_t fileSize(std::string_view path) {
     return ec ? -1 : std::int64_t(n);
 }
 
+namespace {
+
+// Copies beside the target, then renames into place: a failed copy leaves the old target intact.
+bool copyBesideAndRename(const std::string& src, const std::string& dst, std::string_view from, std::string_view to) {
+    std::error_code ec;
+    std::string tmp = tempNameBeside(dst);
+    fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        fs::remove(tmp, ec);
+        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + why);
+        return false;
+    }
+    fs::rename(tmp, dst, ec);
+    if (ec) {
+        std::error_code ec2;
+        fs::remove(tmp, ec2);
+        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + ec.message());
+        return false;
+    }
+    clearError();
+    return true;
+}
+
+}  // namespace
+
 bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
     std::string src = resolve(from), dst = resolve(to);
     std::error_code ec;
@@ -545,24 +571,27 @@ bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
             return true;
         }
     }
-    // Copy beside the target, then rename into place: a failed copy leaves the old target intact.
-    std::string tmp = tempNameBeside(dst);
-    fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(tmp, ec);
-        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + why);
+    return copyBesideAndRename(src, dst, from, to);
+}
+
+bool copyFileNamed(std::string_view from, std::string_view toDirectory, std::string_view name) {
+    std::string src = resolve(from), dir = resolve(toDirectory);
+    std::error_code ec;
+    if (src.empty() || !fs::is_regular_file(src, ec)) {
+        setError("File " + std::string(from) + " not found");
         return false;
     }
-    fs::rename(tmp, dst, ec);
-    if (ec) {
-        std::error_code ec2;
-        fs::remove(tmp, ec2);
-        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + ec.message());
+    if (dir.empty() || !fs::is_directory(dir, ec) || name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string_view::npos) {
+        setError("Cannot copy " + std::string(from) + " into " + std::string(toDirectory) + " as " + std::string(name));
         return false;
     }
-    clearError();
-    return true;
+    const std::string dst = (dir == "/" ? std::string() : dir) + "/" + std::string(name);
+    if (fs::equivalent(src, dst, ec)) {
+        clearError();
+        return true;
+    }
+    return copyBesideAndRename(src, dst, from, dst);
 }
 
 bool removeFile(std::string_view path) {
