@@ -89,6 +89,12 @@ void EnsureSubdirectory(const std::string& name) {
 
 bool UsableName(const std::string& name) { return !name.empty() && name != "." && name != ".."; }
 
+// What the question names: the file name, or the whole reference when it has no usable one.
+std::string AskedName(const std::string& reference) {
+    const std::string name = FileNameOnly(reference);
+    return UsableName(name) ? name : reference;
+}
+
 // Whether two files hold the same bytes.
 bool SameContents(const std::string& a, const std::string& b) {
     const std::int64_t size = dosfs::fileSize(a);
@@ -181,8 +187,7 @@ bool CopyBackgrounds(const std::vector<std::string>& files, int format) {
                 // In the master a background is found by its name alone.
                 if (background.find_first_of("\\/") != std::string::npos) f4assign(field, FileNameOnly(background));
             } else {
-                go = FailedCopyGoesOn(background, FileNameOnly(background).empty() ? background
-                                                                                   : FileNameOnly(background));
+                go = FailedCopyGoesOn(background, AskedName(background));
             }
         }
         d4close(table);
@@ -204,7 +209,7 @@ bool CopyFolderImages(const std::string& file, long fieldNumber) {
     for (int rc = column ? d4top(table) : r4eof; go && rc == r4success && !d4eof(table); rc = d4skip(table, 1)) {
         const std::string reference = TrimBlanks(FieldText(column));
         if (reference.empty()) continue;
-        if (CopyMediaFile(column, ReferenceSource(reference), "IMAGES") && !AskContinue(FileNameOnly(reference)))
+        if (CopyMediaFile(column, ReferenceSource(reference), "IMAGES") && !AskContinue(AskedName(reference)))
             go = false;
     }
     d4close(table);
@@ -223,14 +228,14 @@ bool CopyObjectMedia(const std::string& file) {
         const std::string reference = TrimBlanks(FieldText(fileName));
         for (const MediaKind& m : kMediaKinds) {
             if (m.kind != kind || reference.empty()) continue;
-            if (CopyMediaFile(fileName, ReferenceSource(reference), m.subdirectory) && !AskContinue(FileNameOnly(reference)))
+            if (CopyMediaFile(fileName, ReferenceSource(reference), m.subdirectory) && !AskContinue(AskedName(reference)))
                 go = false;
         }
         if (go && kind == kImageFieldKind) go = CopyFolderImages(file, f4long(number));
         const std::string image = TrimBlanks(FieldText(buttImg));
         if (go && IsButtonKind(kind) && !image.empty() && CopyMediaFile(buttImg, ReferenceSource(image), "IMAGES") &&
             UpperCase(FileNameOnly(image)) != "NOIMAGE.TGA")
-            go = AskContinue(FileNameOnly(image));
+            go = AskContinue(AskedName(image));
     }
     d4close(table);
     return go;

@@ -319,6 +319,29 @@ TEST_F(DosConversion, AValueWithoutDosFormEndsTheConversionWithItsMessage) {
     }
 }
 
+TEST_F(DosConversion, TheConversionsMessagesCarryItsCaption) {
+    // Captions, which the fixture's prompter does not keep.
+    class Captions : public forms::Prompter {
+    public:
+        int messageBox(const std::string& prompt, const std::string& caption, int) override {
+            seen.push_back(caption + "|" + prompt);
+            return forms::IDOK;
+        }
+        Names seen;
+    } captions;
+    forms::Prompter* previous = forms::setPrompter(&captions);
+    WriteWindowsFile(Source(), {{{"dbObjType", "40"}, {"dbFntName", "Nowhere"}}}, {{{"dbOwnFID", "300"}}});
+    fs::remove(dir / "fntdnf.txt");
+    ParseFontTable("");
+    EXPECT_FALSE(ConvertFileToDos(Source(), Target()));
+    forms::setPrompter(previous);
+    EXPECT_EQ(captions.seen,
+              (Names{"Downfold Conversion|ERROR:  Font Conversion Table Not Found.",
+                     "Downfold Conversion|Windows Font \"NOWHERE\" has no Entry in the Font Conversion Table, or the "
+                     "Entry is Invalid.  Font is Being Converted As \"BIRC16N\" ",
+                     "Downfold Conversion|Folder Id 300 Cannot be Written in the DOS Layout of File 'DEMO'"}));
+}
+
 TEST_F(DosConversion, ATableThatCannotBeOpenedEndsTheConversion) {
     WriteWindowsFile(Source(), {});
     const Code4 elsewhere = d4init_v();  // another holder of the table, exclusively

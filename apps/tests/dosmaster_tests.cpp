@@ -19,9 +19,10 @@ protected:
         prompter.messages.clear();
         std::ofstream(dir / "serial.ob") << "serial devices";
         std::ofstream(dir / "SHOW.TGA") << "a background named as its file";
+        std::ofstream(dir / "crconv.TGA") << "a background named as the temporary copies";
         gBackgroundPath = dir.string();
         WriteWindowsFile(path("SHOW"), {{{"dbObjType", "40"}, {"dbFntName", "Arial"}, {"dbFntSize", "12"}}},
-                         {{{"dbOwnFID", "1"}, {"dbBackGrnd", "SHOW.TGA"}}});
+                         {{{"dbOwnFID", "1"}, {"dbBackGrnd", "SHOW.TGA"}}, {{"dbOwnFID", "1"}, {"dbBackGrnd", "crconv.TGA"}}});
         WriteWindowsFile(path("TOUR"), {{{"dbObjType", "15"}, {"dbFntName", "Arial"}, {"dbFntSize", "12"}}});
         ASSERT_TRUE(WriteApplicationFile(path("SHOW.APP"), "SHOW", "ONE            ", "1"));
         gAppFile = path("SHOW.APP");
@@ -46,9 +47,10 @@ TEST_F(DosMastering, ConvertsEveryFileThenRenamesTempAppAndRunsTheBuilderOnce) {
     EXPECT_EQ(prompter.messages, Names{"Mastering Complete"});
     EXPECT_EQ(MasterFileNames(), (Names{"ALDE11N.FPK", "README.TXT", "SETUP.OB", "SHOW.APP", "SHOW.DBF", "SHOW.DEF",
                                         "SHOW.SCR", "SHOW.STU", "SHOW.TGA", "TOUR.DBF", "TOUR.DEF", "TOUR.SCR",
-                                        "TOUR.STU", "serial.ob"}));
+                                        "TOUR.STU", "crconv.TGA", "serial.ob"}));
     for (const char* file : {"SHOW.STU", "TOUR.STU"}) EXPECT_EQ(Layout(Master(file)).at(0), "DB_VER300 C 1") << file;
     EXPECT_EQ(dosfs::readFile(Master("SHOW.TGA")).value_or("?"), "a background named as its file");
+    EXPECT_EQ(dosfs::readFile(Master("crconv.TGA")).value_or("?"), "a background named as the temporary copies");
     EXPECT_EQ(dosfs::readFile(Master("SHOW.APP")).value_or("?"),
               dosfs::readFile(path("DOSRT/temp.app")).value_or("!")) << "temp.app renamed";
     const std::string setup = dosfs::readFile(Master("SETUP.OB")).value_or("?");

@@ -5,8 +5,15 @@
 // and the open file's tables open again afterwards.
 #include <fstream>
 
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
 #include "apps/application.h"
+#include "apps/frmAppMaster.h"
+#include "apps/frmSelectDir.h"
 #include "apps/master.h"
+#include "testsupport/modal_answer.h"
 #include "apps_fixture.h"
 #include "core/base/settings.h"
 #include "platform/profile/profile.h"
@@ -99,7 +106,8 @@ protected:
                       {{"dbObjType", "75"}, {"dbFileName", "media/DOC.TXT"}},
                       {{"dbObjType", "60"}, {"dbFileName", "MISSING.MPG"}},
                       {{"dbObjType", "5"}, {"dbObjNum", "7"}},
-                      {{"dbObjType", "45"}, {"dbButtImg", "NOIMAGE.TGA"}}});
+                      {{"dbObjType", "45"}, {"dbButtImg", "NOIMAGE.TGA"}},
+                      {{"dbObjType", "48"}, {"dbFileName", "media\\.."}}});
         WriteFolders(path("SHOW"), {{"P7", 48}},
                      {{{"dbOwnFID", "1"}, {"P7", "PIC1.TGA"}}, {{"dbOwnFID", "2"}, {"P7", "pics\\PIC2.TGA"}},
                       {{"dbOwnFID", "3"}, {"P7", "NOPE.TGA"}}});
@@ -127,7 +135,7 @@ TEST_F(Mastering, AWindowsMasterHoldsEveryFileWithItsReferenceRewritten) {
     EXPECT_TRUE(MasterFiles({"SHOW", "TOUR"}, kMasterWindows));
     EXPECT_EQ(prompter.messages,
               (Names{Ask(UpperCase(gProgramDir + "\\devprep")), Ask("GONE.TGA"), Ask("MISSING.MPG"), Ask("NOPE.TGA"),
-                     "Warning:  Mastering Two Versions of A.WAV.", "Mastering Complete"}));
+                     Ask("MEDIA\\.."), "Warning:  Mastering Two Versions of A.WAV.", "Mastering Complete"}));
     for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "obwin", "serial.ob"})
         EXPECT_TRUE(SameBytes(name, std::string("MASTER/") + name)) << name;
     EXPECT_TRUE(SameBytes("SHOW.APP", "MASTER/SHOW.APP"));
@@ -147,7 +155,8 @@ TEST_F(Mastering, AWindowsMasterHoldsEveryFileWithItsReferenceRewritten) {
                                   {"TEXT\\DOC.TXT", ""},
                                   {"MPEG\\MISSING.MPG", ""},
                                   {"", ""},
-                                  {"", "IMAGES\\NOIMAGE.TGA"}}));
+                                  {"", "IMAGES\\NOIMAGE.TGA"},
+                                  {"media\\..", ""}}));  // no file name: nothing to copy, nothing rewritten
     EXPECT_EQ(ReadTable(path("MASTER/SHOW.DBF"), {"P7"}),
               (std::vector<Names>{{"IMAGES\\PIC1.TGA"}, {"IMAGES\\PIC2.TGA"}, {"IMAGES\\NOPE.TGA"}}));
     // A background with a directory is found by its name alone in the master.
@@ -177,7 +186,8 @@ for ext, field in (("STU", "dbfilename"), ("DBF", "p7"), ("SCR", "dbbackgrnd")):
 )PY";
     { std::ofstream(dir / "read.py") << script; }
     const std::string out = Run("/usr/bin/python3 " + path("read.py") + " " + path("MASTER") + " 2>&1");
-    EXPECT_NE(out.find("STU ['SOUND\\\\A.WAV', 'SOUND\\\\B.WAV', 'TEXT\\\\DOC.TXT', 'MPEG\\\\MISSING.MPG', '', '']"),
+    EXPECT_NE(out.find("STU ['SOUND\\\\A.WAV', 'SOUND\\\\B.WAV', 'TEXT\\\\DOC.TXT', 'MPEG\\\\MISSING.MPG', '', '', "
+                       "'media\\\\..']"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find("DBF ['IMAGES\\\\PIC1.TGA', 'IMAGES\\\\PIC2.TGA', 'IMAGES\\\\NOPE.TGA']"), std::string::npos) << out;
@@ -192,7 +202,8 @@ TEST_F(Mastering, EachRunReportsItsOwnFailures) {
         prompter.messages.clear();
         EXPECT_TRUE(MasterFiles({"SHOW"}, kMasterWindows));
         EXPECT_EQ(prompter.messages, (Names{Ask(UpperCase(gProgramDir + "\\devprep")), Ask("GONE.TGA"),
-                                            Ask("MISSING.MPG"), Ask("NOPE.TGA"), "Mastering Complete"}));
+                                            Ask("MISSING.MPG"), Ask("NOPE.TGA"), Ask("MEDIA\\.."),
+                                            "Mastering Complete"}));
     }
 }
 
@@ -227,6 +238,83 @@ TEST_F(Mastering, TheMastersSettingsChangeAlsoWithoutObjects) {
     EXPECT_EQ(profile::GetPrivateProfileString("PathInfo", "BackGroundPath", "?", 64, path("MASTER/ob.ini")),
               "Backgrnd");
     EXPECT_EQ(profile::GetPrivateProfileString("PathInfo", "OBPath", "?", 64, path("MASTER/ob.ini")), "");
+}
+
+// Application > Master up to the Application Master dialog, which is cancelled.
+class MasterCommand : public Mastering {
+protected:
+    // Runs the command with the directory typed into the chooser; the master dialog, when it is expected,
+    // is cancelled.
+    void RunWith(const std::string& directory, bool masterDialog) {
+        auto chooser = testsupport::answerNextModal<frmSelectDir>([&](frmSelectDir& d) {
+            EXPECT_EQ(d.windowTitle(), "Select Master Directory");
+            EXPECT_EQ(d.txtDirectory->text().toStdString(), gProgramDir + "\\SHOW") << "the proposal";
+            d.txtDirectory->setText(QString::fromStdString(directory));
+            d.cmdOK->click();
+        });
+        std::optional<testsupport::ModalAnswer> dialog;
+        if (masterDialog)
+            dialog.emplace(testsupport::answerNextModal<frmAppMaster>([](frmAppMaster& d) { d.cmdCancel->click(); }));
+        MasterApplication();
+    }
+};
+
+TEST_F(MasterCommand, RefusesUnsavedChangesAMissingStartFileAndADirectoryWithFiles) {
+    gStuChanged = true;
+    MasterApplication();
+    EXPECT_EQ(prompter.messages, Names{"Must Save All Files Before Beginning Mastering Process"});
+    ClearChangeFlags();
+    prompter.messages.clear();
+    gAppStartFile = "NOPE";
+    MasterApplication();
+    EXPECT_EQ(prompter.messages, Names{"File 'NOPE' Not Found"});
+    gAppStartFile = "SHOW";
+    prompter.messages.clear();
+    std::ofstream(dir / "MASTER" / "old.txt") << "x";
+    RunWith(path("MASTER"), false);
+    EXPECT_EQ(prompter.messages, Names{"ERROR: Directory not Empty"});
+}
+
+TEST_F(MasterCommand, TakesADirectoryOfSubdirectoriesAndMakesAMissingOneAsSpelled) {
+    fs::create_directories(dir / "MASTER" / "sub");
+    std::ofstream(dir / "MASTER" / ".hidden") << "x";
+    RunWith(path("MASTER"), true);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.messages.front();
+    EXPECT_EQ(gMasterDir, path("MASTER"));
+
+    // A new directory: made on Yes, offered for removal when the dialog is cancelled.
+    prompter.answers = {forms::IDYES, forms::IDYES};
+    RunWith(path("new/Master"), true);
+    EXPECT_EQ(gMasterDir, path("new/Master")) << "the spelling chosen";
+    EXPECT_EQ(prompter.messages, (Names{"Directory '" + UpperCase(path("new/Master")) + "' Does not Exist.  Create it?",
+                                        "Delete Directory '" + UpperCase(path("new/Master")) + "'"}));
+    EXPECT_FALSE(fs::exists(dir / "new")) << "both levels made are removed";
+    // No: nothing is made and the dialog is not shown.
+    prompter.messages.clear();
+    prompter.answers = {forms::IDNO};
+    RunWith(path("new/Master"), false);
+    EXPECT_FALSE(fs::exists(dir / "new"));
+}
+
+TEST_F(MasterCommand, TheDirectoryChooserListsAndHandsBackTheText) {
+    fs::create_directories(dir / "pick" / "alpha");
+    fs::create_directories(dir / "pick" / "beta");
+    gNameInput = path("pick/new");
+    frmSelectDir form;
+    EXPECT_EQ(form.txtDirectory->text().toStdString(), path("pick/new"));
+    EXPECT_EQ(form.listedDirectory(), path("pick"));
+    Names listed;
+    for (int i = 0; i < form.Dir1->count(); ++i) listed.push_back(form.Dir1->item(i)->text().toStdString());
+    EXPECT_EQ(listed, (Names{"..", "alpha", "beta"}));
+    form.Dir1->itemActivated(form.Dir1->item(2));
+    EXPECT_EQ(form.txtDirectory->text().toStdString(), path("pick/beta"));
+    form.txtDirectory->setText("typed");
+    form.cmdOK_Click();
+    EXPECT_FALSE(gCancelled);
+    EXPECT_EQ(gNameInput, "typed");
+    frmSelectDir other;
+    other.cmdCancel_Click();
+    EXPECT_TRUE(gCancelled);
 }
 
 TEST_F(Mastering, FileNameOnlyTakesThePartAfterEitherSeparator) {
