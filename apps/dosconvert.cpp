@@ -96,16 +96,18 @@ struct CloseAllAtEnd {
 
 std::string OptionsTrimmed(const ObjectRecord& o) { return TrimBlanks(o.options); }
 // Digit k (1-based) of the options, a blank when there is none.
-char Digit(const ObjectRecord& o, int k) { return k >= 1 && k <= static_cast<int>(o.options.size()) ? o.options[k - 1] : ' '; }
+char Digit(const ObjectRecord& o, int k) {
+    return k >= 1 && k <= static_cast<int>(o.options.size()) ? o.options[k - 1] : ' ';
+}
 std::string Trim(const std::string& s) { return TrimBlanks(s); }
 
 // ---- The value tables of the kinds (index: the position in the kind's dialog list) ------------------------
 constexpr std::array<const char*, 9> kDisplayModes = {"640x400x256",   "640x480x256",   "800x600x256",
                                                       "1024x768x256",  "640x400x32767", "640x480x32767",
                                                       "800x600x32767", "320x200x256",   "640x480x16"};
-constexpr std::array<const char*, 9> kMenuCommands = {"FILE:PRINT SCREEN", "FILE:PRINT REPORT",   "FILE:PRINT IMAGE",
+constexpr std::array<const char*, 9> kMenuCommands = {"FILE:PRINT SCREEN",   "FILE:PRINT REPORT", "FILE:PRINT IMAGE",
                                                       "SCREEN:UPDATE ICONS", "SCREEN:OVERVIEW",   "IMAGE:AUTO SHOW",
-                                                      "IMAGE:SHOW NAME",   "IMAGE:DELETE",        "IMAGE:OPTIONS"};
+                                                      "IMAGE:SHOW NAME",     "IMAGE:DELETE",      "IMAGE:OPTIONS"};
 constexpr std::array<const char*, 7> kKeyboardActions = {"1040", "1010", "1015", "13", "8", "1030", "1035"};
 constexpr std::array<const char*, 9> kCompareOperators = {"=", "!=", "<", ">", "<=", ">=", "=", "=", "="};
 
@@ -310,11 +312,11 @@ struct KindRow {
     void (*write)(ObjectRow&);
 };
 constexpr KindRow kKindRows[] = {
-    {40, TextKind},        {25, BoxKind},      {35, SwappedColours}, {10, DataFieldKind}, {5, ImageFieldKind},
-    {15, GotoKind},        {51, SoundKind},    {60, VideoKind},      {75, DocumentKind},  {55, AnimationKind},
-    {85, ViewKind},        {90, PrintKind},    {20, AnswerKind},     {48, RunKind},       {70, DisplayModeKind},
-    {120, CaptureKind},    {100, DataKind},    {150, CompareKind},   {115, KeypadKind},   {155, SerialKind},
-    {185, MenuKind},       {190, KeyboardKind}, {170, WriteKind},    {53, PlaceKind},     {54, PlaceKind},
+    {40, TextKind},     {25, BoxKind},       {35, SwappedColours}, {10, DataFieldKind}, {5, ImageFieldKind},
+    {15, GotoKind},     {51, SoundKind},     {60, VideoKind},      {75, DocumentKind},  {55, AnimationKind},
+    {85, ViewKind},     {90, PrintKind},     {20, AnswerKind},     {48, RunKind},       {70, DisplayModeKind},
+    {120, CaptureKind}, {100, DataKind},     {150, CompareKind},   {115, KeypadKind},   {155, SerialKind},
+    {185, MenuKind},    {190, KeyboardKind}, {170, WriteKind},     {53, PlaceKind},     {54, PlaceKind},
 };
 
 // The folder id in the single-character form, or the message that ends the conversion.
@@ -339,7 +341,8 @@ bool RowDone(const RowWriter& w, const std::string& base) {
 std::string ColumnText(Field4 source) {
     const std::string text = FieldText(source);
     switch (f4type(source)) {
-    case 'N': case 'F': return DosWholeNumberText(text);
+    case 'N':
+    case 'F': return DosWholeNumberText(text);
     case 'D': return DosDateText(text);
     default: return text;
     }
@@ -510,8 +513,8 @@ bool ConvertScreensToDos(const std::string& source, const std::string& destinati
         w.text(d.db_Regen, f4int(s.dbRegen) == 1 ? "T" : "F");
         const std::string background = FieldText(s.dbBackGrnd);
         if (UpperCase(background.substr(0, 5)) == "COLOR")
-            w.text(d.db_Backgrn, "Color" + std::to_string(DosColor(static_cast<std::int32_t>(
-                                                LeadingInteger(background.substr(5))))));
+            w.text(d.db_Backgrn,
+                   "Color" + std::to_string(DosColor(static_cast<std::int32_t>(LeadingInteger(background.substr(5))))));
         else
             w.text(d.db_Backgrn, background);
         if (!RowDone(w, base)) return false;

@@ -18,35 +18,58 @@ DosDefinitionsTable gDOSDEF;
 
 // Names longer than ten characters are the DBF format's first ten: db_LinkButt is db_LinkBut.
 const std::array<FieldDef, 45> kDosObjectsFields{{
-    {"db_Ver300", 'C', 1, 0},   {"db_ObjName", 'C', 20, 0}, {"db_ObjLen", 'N', 5, 0},   {"db_ObjNum", 'N', 6, 0},
-    {"db_ObjType", 'N', 3, 0},  {"db_FntName", 'C', 12, 0}, {"db_ObjAttr", 'N', 2, 0},  {"db_ObjFGC1", 'N', 5, 0},
-    {"db_ObjFGC2", 'N', 5, 0},  {"db_ObjBGC", 'N', 5, 0},   {"db_OwnDB", 'C', 8, 0},    {"db_OwnRec", 'N', 8, 0},
-    {"db_OwnFID", 'C', 4, 0},   {"db_OwnPage", 'N', 3, 0},  {"db_GotoDB", 'C', 8, 0},   {"db_GotoRec", 'C', 8, 0},
-    {"db_GotoFID", 'C', 15, 0}, {"db_GotoPG", 'C', 8, 0},   {"db_X1", 'N', 4, 0},       {"db_Y1", 'N', 4, 0},
-    {"db_X2", 'N', 4, 0},       {"db_Y2", 'N', 4, 0},       {"db_Text", 'C', 50, 0},    {"db_RespDB", 'C', 8, 0},
-    {"db_Ques", 'C', 20, 0},    {"db_QuesFld", 'C', 20, 0}, {"db_Answ", 'C', 20, 0},    {"db_AnswFld", 'C', 20, 0},
-    {"db_QuesAct", 'N', 1, 0},  {"db_ModAct", 'N', 1, 0},   {"db_DataTyp", 'N', 1, 0},  {"db_AutoPly", 'N', 1, 0},
-    {"db_InitDev", 'N', 1, 0},  {"db_WinSize", 'N', 1, 0},  {"db_DevCtrl", 'N', 1, 0},  {"db_TimeOut", 'N', 4, 0},
-    {"db_LinkBut", 'C', 20, 0}, {"db_LinkDel", 'N', 4, 0},  {"db_Level", 'C', 1, 0},    {"db_DrawDel", 'N', 4, 0},
-    {"db_EraseDe", 'N', 4, 0},  {"db_ButtImg", 'C', 35, 0}, {"db_DrawFad", 'C', 7, 0},  {"db_EraseFa", 'C', 7, 0},
+    {"db_Ver300", 'C', 1, 0},   {"db_ObjName", 'C', 20, 0}, {"db_ObjLen", 'N', 5, 0},  {"db_ObjNum", 'N', 6, 0},
+    {"db_ObjType", 'N', 3, 0},  {"db_FntName", 'C', 12, 0}, {"db_ObjAttr", 'N', 2, 0}, {"db_ObjFGC1", 'N', 5, 0},
+    {"db_ObjFGC2", 'N', 5, 0},  {"db_ObjBGC", 'N', 5, 0},   {"db_OwnDB", 'C', 8, 0},   {"db_OwnRec", 'N', 8, 0},
+    {"db_OwnFID", 'C', 4, 0},   {"db_OwnPage", 'N', 3, 0},  {"db_GotoDB", 'C', 8, 0},  {"db_GotoRec", 'C', 8, 0},
+    {"db_GotoFID", 'C', 15, 0}, {"db_GotoPG", 'C', 8, 0},   {"db_X1", 'N', 4, 0},      {"db_Y1", 'N', 4, 0},
+    {"db_X2", 'N', 4, 0},       {"db_Y2", 'N', 4, 0},       {"db_Text", 'C', 50, 0},   {"db_RespDB", 'C', 8, 0},
+    {"db_Ques", 'C', 20, 0},    {"db_QuesFld", 'C', 20, 0}, {"db_Answ", 'C', 20, 0},   {"db_AnswFld", 'C', 20, 0},
+    {"db_QuesAct", 'N', 1, 0},  {"db_ModAct", 'N', 1, 0},   {"db_DataTyp", 'N', 1, 0}, {"db_AutoPly", 'N', 1, 0},
+    {"db_InitDev", 'N', 1, 0},  {"db_WinSize", 'N', 1, 0},  {"db_DevCtrl", 'N', 1, 0}, {"db_TimeOut", 'N', 4, 0},
+    {"db_LinkBut", 'C', 20, 0}, {"db_LinkDel", 'N', 4, 0},  {"db_Level", 'C', 1, 0},   {"db_DrawDel", 'N', 4, 0},
+    {"db_EraseDe", 'N', 4, 0},  {"db_ButtImg", 'C', 35, 0}, {"db_DrawFad", 'C', 7, 0}, {"db_EraseFa", 'C', 7, 0},
     {"db_ShowNam", 'N', 1, 0},
 }};
 
 const std::array<FieldDef, 8> kDosScreensFields{{
-    {"db_Ver300", 'C', 1, 0}, {"db_OwnDB", 'C', 8, 0}, {"db_OwnFID", 'C', 4, 0}, {"db_OwnPage", 'N', 3, 0},
-    {"db_IconID", 'N', 7, 0}, {"db_Flag", 'N', 1, 0},  {"db_Regen", 'L', 1, 0},  {"db_Backgrn", 'C', 35, 0},
+    {"db_Ver300", 'C', 1, 0},
+    {"db_OwnDB", 'C', 8, 0},
+    {"db_OwnFID", 'C', 4, 0},
+    {"db_OwnPage", 'N', 3, 0},
+    {"db_IconID", 'N', 7, 0},
+    {"db_Flag", 'N', 1, 0},
+    {"db_Regen", 'L', 1, 0},
+    {"db_Backgrn", 'C', 35, 0},
 }};
 
 const std::array<FieldDef, 7> kDosFoldersFixedFields{{
-    {"db_OwnFID", 'C', 4, 0}, {"db_GotoFID", 'C', 15, 0}, {"Street", 'C', 30, 0},    {"XCoord", 'N', 9, 0},
-    {"YCoord", 'N', 9, 0},    {"Status", 'N', 9, 0},      {"Record_Ptr", 'N', 9, 0},
+    {"db_OwnFID", 'C', 4, 0},
+    {"db_GotoFID", 'C', 15, 0},
+    {"Street", 'C', 30, 0},
+    {"XCoord", 'N', 9, 0},
+    {"YCoord", 'N', 9, 0},
+    {"Status", 'N', 9, 0},
+    {"Record_Ptr", 'N', 9, 0},
 }};
 
 const std::array<FieldDef, 17> kDosDefinitionsFixedFields{{
-    {"Type", 'C', 5, 0},       {"Name", 'C', 20, 0},      {"db_Filter", 'C', 255, 0}, {"Hddr1", 'C', 70, 0},
-    {"Hddr2", 'C', 70, 0},     {"Hddr3", 'C', 70, 0},     {"Hddr4", 'C', 70, 0},      {"Hddr5", 'C', 70, 0},
-    {"Ftr1", 'C', 70, 0},      {"Ftr2", 'C', 70, 0},      {"Ftr3", 'C', 70, 0},       {"Top_Margin", 'N', 2, 0},
-    {"Bot_Margin", 'N', 2, 0}, {"Lt_Margin", 'N', 2, 0},  {"Rt_Margin", 'N', 2, 0},   {"Lines", 'N', 3, 0},
+    {"Type", 'C', 5, 0},
+    {"Name", 'C', 20, 0},
+    {"db_Filter", 'C', 255, 0},
+    {"Hddr1", 'C', 70, 0},
+    {"Hddr2", 'C', 70, 0},
+    {"Hddr3", 'C', 70, 0},
+    {"Hddr4", 'C', 70, 0},
+    {"Hddr5", 'C', 70, 0},
+    {"Ftr1", 'C', 70, 0},
+    {"Ftr2", 'C', 70, 0},
+    {"Ftr3", 'C', 70, 0},
+    {"Top_Margin", 'N', 2, 0},
+    {"Bot_Margin", 'N', 2, 0},
+    {"Lt_Margin", 'N', 2, 0},
+    {"Rt_Margin", 'N', 2, 0},
+    {"Lines", 'N', 3, 0},
     {"Spaces", 'N', 3, 0},
 }};
 

@@ -21,13 +21,12 @@ extern const std::array<FieldDef, 17> kDosDefinitionsFixedFields;
 // Handles of the DOS tables' fields, by the names of the layout.
 struct DosObjectsTable {
     Data4 table = 0;
-    Field4 db_ObjName = 0, db_ObjLen = 0, db_ObjNum = 0, db_ObjType = 0, db_FntName = 0, db_ObjAttr = 0,
-           db_ObjFGC1 = 0, db_ObjFGC2 = 0, db_ObjBGC = 0, db_OwnDB = 0, db_OwnFID = 0, db_OwnPage = 0,
-           db_GotoDB = 0, db_GotoFID = 0, db_GotoPG = 0, db_X1 = 0, db_Y1 = 0, db_X2 = 0, db_Y2 = 0, db_Text = 0,
-           db_RespDB = 0, db_Ques = 0, db_QuesFld = 0, db_Answ = 0, db_AnswFld = 0, db_QuesAct = 0,
-           db_ModAct = 0, db_DataTyp = 0, db_AutoPly = 0, db_InitDev = 0, db_WinSize = 0, db_DevCtrl = 0,
-           db_TimeOut = 0, db_LinkBut = 0, db_LinkDel = 0, db_Level = 0, db_DrawDel = 0, db_EraseDe = 0,
-           db_ButtImg = 0, db_ShowNam = 0;
+    Field4 db_ObjName = 0, db_ObjLen = 0, db_ObjNum = 0, db_ObjType = 0, db_FntName = 0, db_ObjAttr = 0, db_ObjFGC1 = 0,
+           db_ObjFGC2 = 0, db_ObjBGC = 0, db_OwnDB = 0, db_OwnFID = 0, db_OwnPage = 0, db_GotoDB = 0, db_GotoFID = 0,
+           db_GotoPG = 0, db_X1 = 0, db_Y1 = 0, db_X2 = 0, db_Y2 = 0, db_Text = 0, db_RespDB = 0, db_Ques = 0,
+           db_QuesFld = 0, db_Answ = 0, db_AnswFld = 0, db_QuesAct = 0, db_ModAct = 0, db_DataTyp = 0, db_AutoPly = 0,
+           db_InitDev = 0, db_WinSize = 0, db_DevCtrl = 0, db_TimeOut = 0, db_LinkBut = 0, db_LinkDel = 0, db_Level = 0,
+           db_DrawDel = 0, db_EraseDe = 0, db_ButtImg = 0, db_ShowNam = 0;
 };
 struct DosScreensTable {
     Data4 table = 0;

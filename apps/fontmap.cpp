@@ -134,8 +134,8 @@ void ParseFontTable(const std::string& text) {
         }
         const auto commas = std::count(line.begin(), line.end(), ',');
         if (!families && commas == 3) {
-            FontMapEntry e{CommaField(line, 4), CommaField(line, 1), static_cast<int>(LeadingInteger(CommaField(line, 2))),
-                           StyleNumber(CommaField(line, 3))};
+            FontMapEntry e{CommaField(line, 4), CommaField(line, 1),
+                           static_cast<int>(LeadingInteger(CommaField(line, 2))), StyleNumber(CommaField(line, 3))};
             if (PlainFileName(e.dosName, 8)) FontMap.push_back(std::move(e));
         } else if (families && commas == 1) {
             FamilyMapEntry e{CommaField(line, 2), CommaField(line, 1)};
@@ -194,8 +194,8 @@ void ProvideDosFont(const FontRequest& request, const std::string& fontFile) {
             const bool isDefault = UpperCase(fontFile) == kDefaultFontFile;
             const int points = isDefault ? 18 : request.size;
             const int style = isDefault ? 0 : request.style;
-            RunOutsideProgram("glyphgen", {g.family, std::to_string(points), std::to_string(style),
-                                           dosfs::hostPath(target)});
+            RunOutsideProgram("glyphgen",
+                              {g.family, std::to_string(points), std::to_string(style), dosfs::hostPath(target)});
         }
     }
     if (!dosfs::FileExists(target) && gMissingFonts.insert(UpperCase(fontFile)).second)

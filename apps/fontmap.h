@@ -26,7 +26,7 @@ struct FontRequest {
     int style = 0;
 };
 
-extern std::vector<FontMapEntry> FontMap;      // in file order
+extern std::vector<FontMapEntry> FontMap;  // in file order
 extern int gFontMapCount;
 extern std::vector<FamilyMapEntry> FamilyMap;  // in file order
 extern int gFamilyMapCount;

@@ -23,8 +23,8 @@ public:
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdAdd = nullptr;
     QPushButton* cmdRemove = nullptr;
-    QLabel* pnlMessage = nullptr;         // "Mastering Application", shown while the run goes on
-    int MasterFormat = 2;                 // 1 DOS, 2 Windows
+    QLabel* pnlMessage = nullptr;  // "Mastering Application", shown while the run goes on
+    int MasterFormat = 2;          // 1 DOS, 2 Windows
 
     void Form_Load();
     void cmdAdd_Click();

@@ -144,15 +144,15 @@ frmAppSetup::frmAppSetup(QWidget* parent) : QDialog(parent) {
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cboFileName, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cboFileName_Click(i); });
-    connect(cboFolderName, QOverload<int>::of(&QComboBox::activated), this,
-            [this](int i) { cboFolderName_Click(i); });
+    connect(cboFolderName, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cboFolderName_Click(i); });
     Form_Load();
 }
 
 void frmAppSetup::Form_Load() {
     gCancelled = false;
     for (const auto& entry : dosfs::listDirectory(gFileDir, "*.stu"))
-        if (!entry.isDirectory && entry.name.size() > 4) cboFileName->addItem(Q(entry.name.substr(0, entry.name.size() - 4)));
+        if (!entry.isDirectory && entry.name.size() > 4)
+            cboFileName->addItem(Q(entry.name.substr(0, entry.name.size() - 4)));
     cboFileName->setEditText(Q(gAppStartFile));
     shownFile_.clear();
     FillFolderPage(1, false, false);

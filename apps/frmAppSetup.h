@@ -33,8 +33,8 @@ protected:
 private:
     // Fills the folder list with the page of the shown file's folders that starts at position start.
     void FillFolderPage(long start, bool backwardEntry, bool forwardNeedsMore);
-    std::string shownFile_;     // "" while the list shows the open file's folders (by its view)
-    long FolderPageStart = 1;   // position of the first folder listed
+    std::string shownFile_;    // "" while the list shows the open file's folders (by its view)
+    long FolderPageStart = 1;  // position of the first folder listed
 };
 
 // Shows the dialog modally on gAppStartFile, gAppStartFolder and gAppStartScreen; true when it was closed

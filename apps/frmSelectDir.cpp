@@ -79,8 +79,8 @@ void frmSelectDir::Form_Load() {
     txtDirectory->setText(Q(gNameInput));
     FillDirectoryList(NearestExisting(gNameInput));
     const std::string dos = dosfs::dosPath(listed_);
-    const QString drive = dos.size() >= 2 && dos[1] == ':' ? Q(std::string(1, char(std::tolower(dos[0]))) + ":")
-                                                          : QString(kHostRoot);
+    const QString drive =
+        dos.size() >= 2 && dos[1] == ':' ? Q(std::string(1, char(std::tolower(dos[0]))) + ":") : QString(kHostRoot);
     Drive1->setCurrentIndex(std::max(0, Drive1->findText(drive)));
     txtDirectory->selectAll();
     txtDirectory->setFocus();

@@ -16,8 +16,8 @@ public:
     explicit frmSelectDir(QWidget* parent = nullptr);
 
     QLineEdit* txtDirectory = nullptr;
-    QListWidget* Dir1 = nullptr;   // ".." and the subdirectories of the directory shown
-    QComboBox* Drive1 = nullptr;   // the mapped drives and the host file system ("/")
+    QListWidget* Dir1 = nullptr;  // ".." and the subdirectories of the directory shown
+    QComboBox* Drive1 = nullptr;  // the mapped drives and the host file system ("/")
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 

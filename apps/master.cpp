@@ -28,8 +28,8 @@
 std::string gMasterDir;
 std::vector<std::string> FailedCopies;
 
-const std::vector<const char*> kWindowsRuntimeFiles = {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so",
-                                                       "obwin",        "devprep",                 "serial.ob"};
+const std::vector<const char*> kWindowsRuntimeFiles = {
+    "libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "obwin", "devprep", "serial.ob"};
 const std::vector<const char*> kFileSetExtensions = {".STU", ".IST", ".SCR", ".ISC", ".DBF", ".IDB", ".DEF", ".FIN"};
 
 namespace {
@@ -65,7 +65,8 @@ MasteringRun gRun;
 bool SameText(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
 
 bool Reported(const std::string& what) {
-    return std::any_of(FailedCopies.begin(), FailedCopies.end(), [&](const std::string& f) { return SameText(f, what); });
+    return std::any_of(FailedCopies.begin(), FailedCopies.end(),
+                       [&](const std::string& f) { return SameText(f, what); });
 }
 
 // The question after a failed copy: true to go on.
@@ -228,7 +229,8 @@ bool CopyObjectMedia(const std::string& file) {
         const std::string reference = TrimBlanks(FieldText(fileName));
         for (const MediaKind& m : kMediaKinds) {
             if (m.kind != kind || reference.empty()) continue;
-            if (CopyMediaFile(fileName, ReferenceSource(reference), m.subdirectory) && !AskContinue(AskedName(reference)))
+            if (CopyMediaFile(fileName, ReferenceSource(reference), m.subdirectory) &&
+                !AskContinue(AskedName(reference)))
                 go = false;
         }
         if (go && kind == kImageFieldKind) go = CopyFolderImages(file, f4long(number));
@@ -300,8 +302,10 @@ bool CopyMediaFile(Field4 field, const std::string& source, const std::string& s
         if (copied) gRun.copiedMedia.emplace(key, name);
         // A reference the field cannot hold whole would name another file.
         const std::string reference = subdirectory + "\\" + name;
-        if (static_cast<int>(reference.size()) <= f4len_v(field)) f4assign(field, reference);
-        else copied = false;
+        if (static_cast<int>(reference.size()) <= f4len_v(field))
+            f4assign(field, reference);
+        else
+            copied = false;
     }
     if (copied || Reported(source)) return false;
     FailedCopies.push_back(source);
@@ -373,7 +377,8 @@ bool ConvertMasterToDos(const std::vector<std::string>& files) {
         bool copied = true;
         for (const char* e : {".STU", ".SCR", ".DBF", ".DEF"})
             copied = dosfs::copyFile(master + f + e, master + temp + e) && copied;
-        if (dosfs::FileExists(master + f + ".FIN")) copied = dosfs::copyFile(master + f + ".FIN", master + temp + ".FIN") && copied;
+        if (dosfs::FileExists(master + f + ".FIN"))
+            copied = dosfs::copyFile(master + f + ".FIN", master + temp + ".FIN") && copied;
         bool converted = false;
         if (copied) {
             // Exactly the file's own tables go: other files of that base name (its .APP, a background) stay.
@@ -388,7 +393,8 @@ bool ConvertMasterToDos(const std::vector<std::string>& files) {
     }
     const std::string appFile = master + app + ".APP";
     if (!dosfs::renameFile(master + "temp.app", appFile)) {
-        ReportDos("Mastering Stopped: Could Not Make '" + Shown(appFile) + "' from '" + Shown(master + "temp.app") + "'");
+        ReportDos("Mastering Stopped: Could Not Make '" + Shown(appFile) + "' from '" + Shown(master + "temp.app") +
+                  "'");
         return false;
     }
     const std::string api = master + app + ".API";
@@ -397,8 +403,8 @@ bool ConvertMasterToDos(const std::vector<std::string>& files) {
     ChangeToFileDirectory();
     if (rc != 0) {
         ReportDos("Mastering Stopped: The DOS Application Builder " +
-                  (rc < 0 ? std::string("Could Not be Started") : "Ended with Code " + std::to_string(rc)) +
-                  ", '" + Shown(api) + "' Was Not Built");
+                  (rc < 0 ? std::string("Could Not be Started") : "Ended with Code " + std::to_string(rc)) + ", '" +
+                  Shown(api) + "' Was Not Built");
         return false;
     }
     return true;
@@ -445,8 +451,8 @@ void MasterApplication() {
             dosfs::changeDirectory(gMasterDir);
             ShowAppMaster();
             if (gCancelled && created &&
-                forms::MsgBox("Delete Directory '" + UpperCase(gMasterDir) + "'", forms::MB_ICONQUESTION | forms::MB_YESNO) ==
-                    forms::IDYES)
+                forms::MsgBox("Delete Directory '" + UpperCase(gMasterDir) + "'",
+                              forms::MB_ICONQUESTION | forms::MB_YESNO) == forms::IDYES)
                 RemoveDirectoryPath(gMasterDir);
         }
     }

@@ -9,8 +9,7 @@
 
 // program: the DOS name ("rtbind.exe", "glyphgen"); arguments as the program receives them.
 // The result is the program's exit code, or -1 when it could not be started.
-using OutsideProgramRunner =
-    std::function<int(const std::string& program, const std::vector<std::string>& arguments)>;
+using OutsideProgramRunner = std::function<int(const std::string& program, const std::vector<std::string>& arguments)>;
 
 // Runs the program through the runner in force (at first the real one below).
 int RunOutsideProgram(const std::string& program, const std::vector<std::string>& arguments);

@@ -26,8 +26,8 @@ struct Family {
     const char* name;
     const char* face;
 };
-constexpr Family kFamilies[] = {{"Alder", "Liberation Sans"}, {"Birch", "Liberation Serif"},
-                                {"Cedarly", "Liberation Mono"}};
+constexpr Family kFamilies[] = {
+    {"Alder", "Liberation Sans"}, {"Birch", "Liberation Serif"}, {"Cedarly", "Liberation Mono"}};
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "glyphgen: %s\n", why.c_str());
@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
         for (int y = 0; y < m.height && width > 0; ++y) {
             std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes), 0);
             for (int x = 0; x < width; ++x)
-                if (mask.alpha[static_cast<std::size_t>(y) * width + x]) row[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
+                if (mask.alpha[static_cast<std::size_t>(y) * width + x])
+                    row[x / 8] |= static_cast<unsigned char>(0x80 >> (x % 8));
             out.append(reinterpret_cast<const char*>(row.data()), row.size());
         }
     }

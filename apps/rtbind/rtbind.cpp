@@ -44,8 +44,9 @@ std::vector<fs::path> FilesWithExtension(const fs::path& dir, const std::string&
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec))
         if (entry.is_regular_file(ec) && Upper(entry.path().extension().string()) == ext) found.push_back(entry.path());
-    std::sort(found.begin(), found.end(),
-              [](const fs::path& a, const fs::path& b) { return Upper(a.filename().string()) < Upper(b.filename().string()); });
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+        return Upper(a.filename().string()) < Upper(b.filename().string());
+    });
     return found;
 }
 

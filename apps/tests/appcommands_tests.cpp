@@ -73,8 +73,8 @@ TEST_F(AppCommands, AFileThatCannotBeWrittenIsReportedAndNothingChanges) {
             auto answer = SetupAnswersOK("2");
             c.run();
         }
-        EXPECT_EQ(prompter.messages, std::vector<std::string>{"Could Not Write Application File '" +
-                                                              dosfs::dosPath(unwritable) + "'"});
+        EXPECT_EQ(prompter.messages,
+                  std::vector<std::string>{"Could Not Write Application File '" + dosfs::dosPath(unwritable) + "'"});
         EXPECT_FALSE(gAppOpen);
         EXPECT_EQ(gAppStartScreen, "1");
         EXPECT_FALSE(fs::exists(unwritable));

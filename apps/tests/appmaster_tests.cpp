@@ -95,7 +95,8 @@ TEST_F(AppMasterDialog, TheOptionsChooseTheFormatUnlessCancelled) {
         const char* button;
         int format;
         bool dosAtLoad;  // the dialog shows the format in force
-    } cases[] = {{"optDOS", "cmdOK", kMasterDos, false}, {"optWindows", "cmdCancel", kMasterDos, true},
+    } cases[] = {{"optDOS", "cmdOK", kMasterDos, false},
+                 {"optWindows", "cmdCancel", kMasterDos, true},
                  {"optWindows", "cmdOK", kMasterWindows, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.button);

@@ -52,7 +52,8 @@ protected:
     }
 
     // Every row of a table as the text of the named fields without their trailing blanks, in record order.
-    static std::vector<std::vector<std::string>> ReadTable(const std::string& path, const std::vector<std::string>& names) {
+    static std::vector<std::vector<std::string>> ReadTable(const std::string& path,
+                                                           const std::vector<std::string>& names) {
         std::vector<std::vector<std::string>> rows;
         const Data4 t = d4open(gDbHandle, path);
         if (t <= 0) {

@@ -23,9 +23,7 @@ Names Items(const QComboBox* box) {
     return names;
 }
 
-int IndexOf(const QComboBox* box, const std::string& text) {
-    return box->findText(QString::fromStdString(text));
-}
+int IndexOf(const QComboBox* box, const std::string& text) { return box->findText(QString::fromStdString(text)); }
 
 class AppSetupDialog : public AppsTest {
 protected:
@@ -73,12 +71,14 @@ TEST_F(AppSetupDialog, ListsStartWithTheStartValuesAndTheViewsFirstPage) {
 
 TEST_F(AppSetupDialog, PagingStepsThroughTheShownFilesFoldersByPosition) {
     struct Step {
-        const char* file;  // chosen first ("" the open file)
+        const char* file;          // chosen first ("" the open file)
         std::vector<Names> pages;  // the list after the first page and after each forward entry
         Names back;                // after the backward entry of the last page
     } steps[] = {
         {"", {{"A", "B", kForward}, {kBackward, "C", "D", kForward}, {kBackward, "E"}}, {"C", "D", kForward}},
-        {"OTHER", {{"P1", "P2", kForward}, {kBackward, "P3", "P4", kForward}, {kBackward, "P5"}}, {"P3", "P4", kForward}},
+        {"OTHER",
+         {{"P1", "P2", kForward}, {kBackward, "P3", "P4", kForward}, {kBackward, "P5"}},
+         {"P3", "P4", kForward}},
         // exactly one page of folders: the forward entry leads to a page of the backward entry alone, and
         // back again no forward entry follows, as no folder is left
         {"TWO", {{"X", "Y", kForward}, {kBackward}}, {"X", "Y"}},

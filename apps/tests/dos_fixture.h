@@ -22,11 +22,12 @@ protected:
         fs::create_directories(dir / "DOSRT");
         for (const auto& entry : fs::directory_iterator(source / "DOSRT"))
             fs::copy_file(entry.path(), dir / "DOSRT" / entry.path().filename());
-        previousRunner = SetOutsideProgramRunner([this](const std::string& program, const std::vector<std::string>& args) {
-            runs.push_back({program, args});
-            if (program == "glyphgen" && args.size() == 4) std::ofstream(args[3]) << "font";
-            return exitCode;
-        });
+        previousRunner =
+            SetOutsideProgramRunner([this](const std::string& program, const std::vector<std::string>& args) {
+                runs.push_back({program, args});
+                if (program == "glyphgen" && args.size() == 4) std::ofstream(args[3]) << "font";
+                return exitCode;
+            });
         fs::create_directories(dir / "out");
     }
     void TearDown() override {
@@ -35,9 +36,10 @@ protected:
     }
 
     // The four Windows tables of base: objects and screens from rows, folders with the given columns.
-    void WriteWindowsFile(const std::string& base, const std::vector<Row>& objects, const std::vector<Row>& screens = {},
-                          const std::vector<FieldDef>& folderColumns = {}, const std::vector<Row>& folders = {},
-                          const std::vector<FieldDef>& definitionColumns = {}, const std::vector<Row>& definitions = {}) {
+    void WriteWindowsFile(const std::string& base, const std::vector<Row>& objects,
+                          const std::vector<Row>& screens = {}, const std::vector<FieldDef>& folderColumns = {},
+                          const std::vector<Row>& folders = {}, const std::vector<FieldDef>& definitionColumns = {},
+                          const std::vector<Row>& definitions = {}) {
         WriteObjects(base, objects);
         WriteScreens(base, screens);
         std::vector<FieldDef> f = {{"dbVer400", 'C', 1, 0}, {"dbOwnFID", 'N', 8, 0}, {"dbGotoFID", 'C', 15, 0}};

@@ -21,8 +21,9 @@ protected:
         std::ofstream(dir / "SHOW.TGA") << "a background named as its file";
         std::ofstream(dir / "crconv.TGA") << "a background named as the temporary copies";
         gBackgroundPath = dir.string();
-        WriteWindowsFile(path("SHOW"), {{{"dbObjType", "40"}, {"dbFntName", "Arial"}, {"dbFntSize", "12"}}},
-                         {{{"dbOwnFID", "1"}, {"dbBackGrnd", "SHOW.TGA"}}, {{"dbOwnFID", "1"}, {"dbBackGrnd", "crconv.TGA"}}});
+        WriteWindowsFile(
+            path("SHOW"), {{{"dbObjType", "40"}, {"dbFntName", "Arial"}, {"dbFntSize", "12"}}},
+            {{{"dbOwnFID", "1"}, {"dbBackGrnd", "SHOW.TGA"}}, {{"dbOwnFID", "1"}, {"dbBackGrnd", "crconv.TGA"}}});
         WriteWindowsFile(path("TOUR"), {{{"dbObjType", "15"}, {"dbFntName", "Arial"}, {"dbFntSize", "12"}}});
         ASSERT_TRUE(WriteApplicationFile(path("SHOW.APP"), "SHOW", "ONE            ", "1"));
         gAppFile = path("SHOW.APP");
@@ -51,8 +52,8 @@ TEST_F(DosMastering, ConvertsEveryFileThenRenamesTempAppAndRunsTheBuilderOnce) {
     for (const char* file : {"SHOW.STU", "TOUR.STU"}) EXPECT_EQ(Layout(Master(file)).at(0), "DB_VER300 C 1") << file;
     EXPECT_EQ(dosfs::readFile(Master("SHOW.TGA")).value_or("?"), "a background named as its file");
     EXPECT_EQ(dosfs::readFile(Master("crconv.TGA")).value_or("?"), "a background named as the temporary copies");
-    EXPECT_EQ(dosfs::readFile(Master("SHOW.APP")).value_or("?"),
-              dosfs::readFile(path("DOSRT/temp.app")).value_or("!")) << "temp.app renamed";
+    EXPECT_EQ(dosfs::readFile(Master("SHOW.APP")).value_or("?"), dosfs::readFile(path("DOSRT/temp.app")).value_or("!"))
+        << "temp.app renamed";
     const std::string setup = dosfs::readFile(Master("SETUP.OB")).value_or("?");
     EXPECT_EQ(setup, dosfs::readFile(path("DOSRT/SETUP.OB")).value() +
                          "OB_DESKCOLOR=0\r\nOB_SHOW_IMG_OUTLINE=YES\r\nOB_FRAMEWIDTH=8\r\n");
@@ -71,11 +72,15 @@ TEST_F(DosMastering, AFailedStepEndsWithoutCompletion) {
         Names messages;
         std::size_t builderRuns;
     } cases[] = {
-        {"the builder fails", 1, false,
-         {"Mastering Stopped: The DOS Application Builder Ended with Code 1, '" + dosfs::hostPath(path("STOP1/SHOW.API")) +
-          "' Was Not Built"},
+        {"the builder fails",
+         1,
+         false,
+         {"Mastering Stopped: The DOS Application Builder Ended with Code 1, '" +
+          dosfs::hostPath(path("STOP1/SHOW.API")) + "' Was Not Built"},
          1},
-        {"a file cannot be converted", 0, true,
+        {"a file cannot be converted",
+         0,
+         true,
          {"Folder Id 300 Cannot be Written in the DOS Layout of File 'SHOW'",
           "Mastering Stopped: File 'SHOW' Could Not Be Converted to the DOS Layout"},
          0},

@@ -14,19 +14,19 @@ const char* const kTable =
     "head line 2\r\n"
     "head line 3\r\n"
     "Arial,12,B,FIRST\r\n"
-    "arial , 12 , b , SECOND\r\n"      // the same face, size and style: this one wins
-    "Times,10,I,TIM10I,EXTRA\r\n"      // four commas: no entry
-    "Courier,9,N,..\\EVIL\r\n"         // no plain file name: no entry
+    "arial , 12 , b , SECOND\r\n"  // the same face, size and style: this one wins
+    "Times,10,I,TIM10I,EXTRA\r\n"  // four commas: no entry
+    "Courier,9,N,..\\EVIL\r\n"     // no plain file name: no entry
     "Courier,9,N,C:X\r\n"
     "System,10,BI,SYS10BI\r\n"
     "Broken,line\r\n"
-    " ;Family Matches \r\n"          // the separator, blanks around it allowed
+    " ;Family Matches \r\n"  // the separator, blanks around it allowed
     "the line after the separator is skipped, even with a comma\r\n"
     "Arial,ALDE\r\n"
-    "Helvetica,ALDE,EXTRA\r\n"         // two commas: no entry
+    "Helvetica,ALDE,EXTRA\r\n"  // two commas: no entry
     "Bad,../X\r\n"
     "Times New Roman,BIRC\r\n"
-    "Arial,CEDA\r\n";                  // the last family entry of a face wins
+    "Arial,CEDA\r\n";  // the last family entry of a face wins
 
 class FontTable : public DosTest {
 protected:
@@ -54,7 +54,8 @@ TEST_F(FontTable, ReadsTheEntriesThatAreValid) {
     EXPECT_EQ(CommaField("a, b ,c", 2), "b");
     EXPECT_EQ(CommaField("a,b", 5), "b");
     EXPECT_EQ(CommaField("abc", 1), "abc");
-    const std::pair<double, long> rounding[] = {{9.5, 10}, {15.5, 16}, {12.5, 12}, {2.5, 2}, {-0.5, 0}, {3.4, 3}, {11, 11}};
+    const std::pair<double, long> rounding[] = {{9.5, 10}, {15.5, 16}, {12.5, 12}, {2.5, 2},
+                                                {-0.5, 0}, {3.4, 3},   {11, 11}};
     for (const auto& [x, r] : rounding) EXPECT_EQ(RoundToWhole(x), r) << x;
 }
 
@@ -66,12 +67,12 @@ TEST_F(FontTable, MapsFontsByEntryThenFamilyThenTheDefault) {
     } cases[] = {
         {{" ARIAL ", 12, 1}, "SECOND.FPK", false},
         {{"System", 10, 3}, "SYS10BI.FPK", false},
-        {{"Arial", 14, 0}, "CEDA12N.FPK", false},            // 12.5 to the even 12
+        {{"Arial", 14, 0}, "CEDA12N.FPK", false},  // 12.5 to the even 12
         {{"Times New Roman", 12, 1}, "BIRC11B.FPK", false},
         {{"Times New Roman", 10, 0}, "BIRC10N.FPK", false},  // 9.5 to 10
         {{"Times New Roman", 18, 2}, "BIRC16I.FPK", false},  // 15.5 to 16
         {{"Times New Roman", 12, 3}, "BIRC11BI.FPK", false},
-        {{"Times New Roman", 12, 5}, "BIRC11.FPK", false},   // a style outside 0..3 adds no letters
+        {{"Times New Roman", 12, 5}, "BIRC11.FPK", false},  // a style outside 0..3 adds no letters
         {{"Times New Roman", 130, 0}, "BIRC100N.FPK", false},
         {{"Times New Roman", 130, 3}, "BIRC16N.FPK", true},  // BIRC100BI is no DOS file name
         {{"Helvetica", 10, 0}, "BIRC16N.FPK", true},

@@ -41,17 +41,21 @@ TEST_F(Collection, FilesAreCollectedOnceInTheOrderFound) {
         Names collected;
     } cases[] = {
         {"a cycle", {{"MAIN", {Goto("B")}}, {"B", {Goto("main")}}}, {"MAIN", "B"}},
-        {"a blank destination takes the button's file name",
-         {{"MAIN", {Goto("", "C")}}, {"C", {}}}, {"MAIN", "C"}},
+        {"a blank destination takes the button's file name", {{"MAIN", {Goto("", "C")}}, {"C", {}}}, {"MAIN", "C"}},
         {"Answer buttons add their answer file, Keypad buttons their file name",
-         {{"MAIN", {{{"dbObjType", "20"}, {"dbCommon1C", "ANS"}, {"dbFileName", "NOTTHIS"}},
-                    {{"dbObjType", "115"}, {"dbCommon1C", "NOTTHIS"}, {"dbFileName", "KEY"}}}},
-          {"ANS", {}}, {"KEY", {}}, {"NOTTHIS", {}}},
+         {{"MAIN",
+           {{{"dbObjType", "20"}, {"dbCommon1C", "ANS"}, {"dbFileName", "NOTTHIS"}},
+            {{"dbObjType", "115"}, {"dbCommon1C", "NOTTHIS"}, {"dbFileName", "KEY"}}}},
+          {"ANS", {}},
+          {"KEY", {}},
+          {"NOTTHIS", {}}},
          {"MAIN", "ANS", "KEY"}},
         {"a button is known by the name it adds, not by another field that names a listed file",
-         {{"MAIN", {Goto("NEW", "MAIN")}}, {"NEW", {}}}, {"MAIN", "NEW"}},
+         {{"MAIN", {Goto("NEW", "MAIN")}}, {"NEW", {}}},
+         {"MAIN", "NEW"}},
         {"a file without objects table is not mastered",
-         {{"MAIN", {Goto("NOWHERE"), Goto("B")}}, {"B", {}}}, {"MAIN", "B"}},
+         {{"MAIN", {Goto("NOWHERE"), Goto("B")}}, {"B", {}}},
+         {"MAIN", "B"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,16 +104,16 @@ protected:
         const auto when = fs::last_write_time(dir / "media/A.WAV");
         fs::last_write_time(dir / "other/A.WAV", when);
         gBackgroundPath = (dir / "backs").string();
-        WriteObjects(path("SHOW"),
-                     {{{"dbObjType", "51"}, {"dbFileName", "media\\A.WAV"}, {"dbButtImg", "btn.tga"}},
-                      {{"dbObjType", "51"}, {"dbFileName", "B.WAV"}},
-                      {{"dbObjType", "75"}, {"dbFileName", "media/DOC.TXT"}},
-                      {{"dbObjType", "60"}, {"dbFileName", "MISSING.MPG"}},
-                      {{"dbObjType", "5"}, {"dbObjNum", "7"}},
-                      {{"dbObjType", "45"}, {"dbButtImg", "NOIMAGE.TGA"}},
-                      {{"dbObjType", "48"}, {"dbFileName", "media\\.."}}});
+        WriteObjects(path("SHOW"), {{{"dbObjType", "51"}, {"dbFileName", "media\\A.WAV"}, {"dbButtImg", "btn.tga"}},
+                                    {{"dbObjType", "51"}, {"dbFileName", "B.WAV"}},
+                                    {{"dbObjType", "75"}, {"dbFileName", "media/DOC.TXT"}},
+                                    {{"dbObjType", "60"}, {"dbFileName", "MISSING.MPG"}},
+                                    {{"dbObjType", "5"}, {"dbObjNum", "7"}},
+                                    {{"dbObjType", "45"}, {"dbButtImg", "NOIMAGE.TGA"}},
+                                    {{"dbObjType", "48"}, {"dbFileName", "media\\.."}}});
         WriteFolders(path("SHOW"), {{"P7", 48}},
-                     {{{"dbOwnFID", "1"}, {"P7", "PIC1.TGA"}}, {{"dbOwnFID", "2"}, {"P7", "pics\\PIC2.TGA"}},
+                     {{{"dbOwnFID", "1"}, {"P7", "PIC1.TGA"}},
+                      {{"dbOwnFID", "2"}, {"P7", "pics\\PIC2.TGA"}},
                       {{"dbOwnFID", "3"}, {"P7", "NOPE.TGA"}}});
         WriteScreens(path("SHOW"), {{{"dbOwnFID", "1"}, {"dbBackGrnd", ".\\BACK1.TGA"}},
                                     {{"dbOwnFID", "2"}, {"dbBackGrnd", "BACK2.TGA"}},
@@ -143,10 +147,14 @@ TEST_F(Mastering, AWindowsMasterHoldsEveryFileWithItsReferenceRewritten) {
     struct Copy {
         const char* source;
         const char* master;
-    } copies[] = {{"B.WAV", "SOUND/B.WAV"},          {"other/A.WAV", "SOUND/A.WAV"},  // the later copy wins
-                  {"media/DOC.TXT", "TEXT/DOC.TXT"}, {"btn.tga", "Images/btn.tga"},
-                  {"PIC1.TGA", "Images/PIC1.TGA"},   {"pics/PIC2.TGA", "Images/PIC2.TGA"},
-                  {"BACK1.TGA", "BackGrnd/BACK1.TGA"}, {"backs/BACK2.TGA", "BackGrnd/BACK2.TGA"}};
+    } copies[] = {{"B.WAV", "SOUND/B.WAV"},
+                  {"other/A.WAV", "SOUND/A.WAV"},  // the later copy wins
+                  {"media/DOC.TXT", "TEXT/DOC.TXT"},
+                  {"btn.tga", "Images/btn.tga"},
+                  {"PIC1.TGA", "Images/PIC1.TGA"},
+                  {"pics/PIC2.TGA", "Images/PIC2.TGA"},
+                  {"BACK1.TGA", "BackGrnd/BACK1.TGA"},
+                  {"backs/BACK2.TGA", "BackGrnd/BACK2.TGA"}};
     for (const Copy& c : copies) EXPECT_TRUE(SameBytes(c.source, std::string("MASTER/") + c.master)) << c.master;
 
     EXPECT_EQ(ReadTable(path("MASTER/SHOW.STU"), {"dbFileName", "dbButtImg"}),
@@ -190,7 +198,8 @@ for ext, field in (("STU", "dbfilename"), ("DBF", "p7"), ("SCR", "dbbackgrnd")):
                        "'media\\\\..']"),
               std::string::npos)
         << out;
-    EXPECT_NE(out.find("DBF ['IMAGES\\\\PIC1.TGA', 'IMAGES\\\\PIC2.TGA', 'IMAGES\\\\NOPE.TGA']"), std::string::npos) << out;
+    EXPECT_NE(out.find("DBF ['IMAGES\\\\PIC1.TGA', 'IMAGES\\\\PIC2.TGA', 'IMAGES\\\\NOPE.TGA']"), std::string::npos)
+        << out;
     EXPECT_NE(out.find("SCR ['BACK1.TGA', 'BACK2.TGA', 'COLOR 255', 'GONE.TGA']"), std::string::npos) << out;
 }
 
@@ -201,9 +210,9 @@ TEST_F(Mastering, EachRunReportsItsOwnFailures) {
         gMasterDir = path(master);
         prompter.messages.clear();
         EXPECT_TRUE(MasterFiles({"SHOW"}, kMasterWindows));
-        EXPECT_EQ(prompter.messages, (Names{Ask(UpperCase(gProgramDir + "\\devprep")), Ask("GONE.TGA"),
-                                            Ask("MISSING.MPG"), Ask("NOPE.TGA"), Ask("MEDIA\\.."),
-                                            "Mastering Complete"}));
+        EXPECT_EQ(prompter.messages,
+                  (Names{Ask(UpperCase(gProgramDir + "\\devprep")), Ask("GONE.TGA"), Ask("MISSING.MPG"),
+                         Ask("NOPE.TGA"), Ask("MEDIA\\.."), "Mastering Complete"}));
     }
 }
 
@@ -322,9 +331,12 @@ TEST_F(Mastering, FileNameOnlyTakesThePartAfterEitherSeparator) {
         {"C:\\A\\B.WAV", "B.WAV"}, {"a/b/c.txt", "c.txt"}, {"NAME", "NAME"}, {"", ""}, {"DIR\\", ""}, {"x\\..", ".."}};
     for (const auto& [path, name] : cases) EXPECT_EQ(FileNameOnly(path), name) << path;
     gFileDir = "C:\\SHOWS\\";
-    const std::pair<const char*, const char*> sources[] = {
-        {"SOUND\\A.WAV", "C:\\SHOWS\\SOUND\\A.WAV"}, {"A.WAV", "C:\\SHOWS\\A.WAV"}, {"D:\\M\\A.WAV", "D:\\M\\A.WAV"},
-        {"\\M\\A.WAV", "\\M\\A.WAV"},                {"/srv/a.wav", "/srv/a.wav"},  {"sub/a.wav", "C:\\SHOWS\\sub/a.wav"}};
+    const std::pair<const char*, const char*> sources[] = {{"SOUND\\A.WAV", "C:\\SHOWS\\SOUND\\A.WAV"},
+                                                           {"A.WAV", "C:\\SHOWS\\A.WAV"},
+                                                           {"D:\\M\\A.WAV", "D:\\M\\A.WAV"},
+                                                           {"\\M\\A.WAV", "\\M\\A.WAV"},
+                                                           {"/srv/a.wav", "/srv/a.wav"},
+                                                           {"sub/a.wav", "C:\\SHOWS\\sub/a.wav"}};
     for (const auto& [reference, source] : sources) EXPECT_EQ(ReferenceSource(reference), source) << reference;
 }
 

@@ -12,12 +12,23 @@ protected:
     void SetUp() override {
         DosTest::SetUp();
         WriteWindowsFile(path("SRC"),
-                         {{{"dbObjType", "40"}, {"dbObjName", "Title"}, {"dbOwnFID", "0"}, {"dbFntName", "Arial"},
+                         {{{"dbObjType", "40"},
+                           {"dbObjName", "Title"},
+                           {"dbOwnFID", "0"},
+                           {"dbFntName", "Arial"},
                            {"dbFntSize", "12"}},
-                          {{"dbObjType", "15"}, {"dbObjName", "Next"}, {"dbOwnFID", "5"}, {"dbFntName", "Arial"}, {"dbFntSize", "12"},
+                          {{"dbObjType", "15"},
+                           {"dbObjName", "Next"},
+                           {"dbOwnFID", "5"},
+                           {"dbFntName", "Arial"},
+                           {"dbFntSize", "12"},
                            {"dbCommon2C", "<NEXT>"}},
-                          {{"dbObjType", "10"}, {"dbObjNum", "4"}, {"dbOwnFID", "256"}, {"dbCommon2N", "12"},
-                           {"dbFntName", "Arial"}, {"dbFntSize", "12"}}},
+                          {{"dbObjType", "10"},
+                           {"dbObjNum", "4"},
+                           {"dbOwnFID", "256"},
+                           {"dbCommon2N", "12"},
+                           {"dbFntName", "Arial"},
+                           {"dbFntSize", "12"}}},
                          {{{"dbOwnFID", "5"}, {"dbRegen", "1"}, {"dbBackGrnd", "COLOR 255"}},
                           {{"dbOwnFID", "0"}, {"dbRegen", "0"}, {"dbBackGrnd", "BACK.TGA"}}},
                          {{"F4", 'C', 12, 0}}, {{{"dbOwnFID", "5"}, {"dbGotoFID", "WELCOME"}, {"F4", "hello"}}},
@@ -64,8 +75,9 @@ for ext in ("STU", "SCR", "DBF", "DEF"):
     EXPECT_NE(out.find("regen [True, False] ['Color31744', 'BACK.TGA']"), std::string::npos) << out;
     EXPECT_NE(out.find("names ['Title', 'Next', ''] ['', 'NEXT', '']"), std::string::npos) << out;
     EXPECT_NE(out.find("['ALDE11N.FPK', 'ALDE11N.FPK', 'ALDE11N.FPK']"), std::string::npos) << out;
-    EXPECT_NE(out.find("DBF 1 db_ownfid:C4 db_gotofid:C15 street:C30 xcoord:N9 ycoord:N9 status:N9 record_ptr:N9 f4:C12"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("DBF 1 db_ownfid:C4 db_gotofid:C15 street:C30 xcoord:N9 ycoord:N9 status:N9 record_ptr:N9 f4:C12"),
+        std::string::npos)
         << out;
     EXPECT_NE(out.find("folders [('WELCOME', 'hello')]"), std::string::npos) << out;
     EXPECT_NE(out.find("DEF 1 type:C5 name:C20 db_filter:C255 hddr1:C70 hddr2:C70 hddr3:C70 hddr4:C70 hddr5:C70 "

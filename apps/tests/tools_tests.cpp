@@ -67,7 +67,7 @@ TEST_F(Tools, GlyphgenWritesTheSameDocumentedFileForTheSameArguments) {
 }
 
 TEST_F(Tools, GlyphgenRefusesBadArgumentsWithoutAFile) {
-    const Names bad[] = {{"Oak", "12", "0"},   {"Birch", "0", "0"},  {"Birch", "301", "0"}, {"Birch", "12", "4"},
+    const Names bad[] = {{"Oak", "12", "0"},    {"Birch", "0", "0"},  {"Birch", "301", "0"}, {"Birch", "12", "4"},
                          {"Birch", "12x", "0"}, {"Birch", "-1", "0"}, {"Birch", "", "0"},    {"Birch", "12"}};
     for (const Names& args : bad) {
         Names withPath = args;

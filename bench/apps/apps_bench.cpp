@@ -77,17 +77,29 @@ std::string MakeBigWindowsFile() {
     Prepare();
     base = (gDir / "big" / "BIG").string();
     fs::create_directories(gDir / "big");
-    const char* kinds[] = {"40", "25", "35", "15", "51", "60", "75", "55", "85", "90", "20", "48", "70",
-                           "120", "100", "150", "115", "155", "185", "190", "170", "53", "54", "45"};
+    const char* kinds[] = {"40", "25",  "35",  "15",  "51",  "60",  "75",  "55",  "85",  "90", "20", "48",
+                           "70", "120", "100", "150", "115", "155", "185", "190", "170", "53", "54", "45"};
     std::vector<std::vector<std::pair<std::string, std::string>>> objects;
     for (int i = 0; i < 20000; ++i)
-        objects.push_back({{"dbObjType", kinds[i % std::size(kinds)]}, {"dbObjNum", std::to_string(100 + i)},
-                           {"dbObjName", "OBJECT" + std::to_string(i)}, {"dbOwnFID", std::to_string(i % 256)},
-                           {"dbOwnScrn", std::to_string(1 + i % 20)}, {"dbX1", "10"}, {"dbY1", "20"}, {"dbX2", "200"},
-                           {"dbY2", "100"}, {"dbObjFGC", "16777215"}, {"dbObjBGC", "8421376"},
-                           {"dbFileName", "SOUND\\S" + std::to_string(i) + ".WAV"}, {"dbCommon1C", "TOUR"},
-                           {"dbCommon2C", "<NEXT>"}, {"dbCommon3C", "1"}, {"dbLinkDel", "1500"},
-                           {"dbFntName", "Arial"}, {"dbFntSize", i % 2 ? "12" : "10"}, {"dbFntStyle", "1"},
+        objects.push_back({{"dbObjType", kinds[i % std::size(kinds)]},
+                           {"dbObjNum", std::to_string(100 + i)},
+                           {"dbObjName", "OBJECT" + std::to_string(i)},
+                           {"dbOwnFID", std::to_string(i % 256)},
+                           {"dbOwnScrn", std::to_string(1 + i % 20)},
+                           {"dbX1", "10"},
+                           {"dbY1", "20"},
+                           {"dbX2", "200"},
+                           {"dbY2", "100"},
+                           {"dbObjFGC", "16777215"},
+                           {"dbObjBGC", "8421376"},
+                           {"dbFileName", "SOUND\\S" + std::to_string(i) + ".WAV"},
+                           {"dbCommon1C", "TOUR"},
+                           {"dbCommon2C", "<NEXT>"},
+                           {"dbCommon3C", "1"},
+                           {"dbLinkDel", "1500"},
+                           {"dbFntName", "Arial"},
+                           {"dbFntSize", i % 2 ? "12" : "10"},
+                           {"dbFntStyle", "1"},
                            {"dbOptions", "101"}});
     objects.push_back({{"dbObjType", "10"}, {"dbObjNum", "1"}, {"dbCommon2N", "20"}, {"dbOptions", "2"}});
     objects.push_back({{"dbObjType", "10"}, {"dbObjNum", "2"}, {"dbCommon2N", "8"}, {"dbOptions", "2"}});
@@ -95,21 +107,24 @@ std::string MakeBigWindowsFile() {
     std::vector<std::vector<std::pair<std::string, std::string>>> screens, folders;
     for (int i = 0; i < 5000; ++i) {
         const std::string id = std::to_string(1 + i % 255);  // the DOS layout holds ids up to 255
-        folders.push_back({{"dbOwnFID", id}, {"dbGotoFID", "FOLDER" + std::to_string(i)}, {"F1", "a value"}, {"F2", "12"}});
+        folders.push_back(
+            {{"dbOwnFID", id}, {"dbGotoFID", "FOLDER" + std::to_string(i)}, {"F1", "a value"}, {"F2", "12"}});
         if (i < 500) screens.push_back({{"dbOwnFID", id}, {"dbOwnScrn", "1"}, {"dbBackGrnd", "BACK.TGA"}});
     }
     WriteTable(base + ".SCR", ScreensFieldDefs(), screens);
     WriteTable(base + ".DBF",
-               {{"dbVer400", 'C', 1, 0}, {"dbOwnFID", 'N', 8, 0}, {"dbGotoFID", 'C', 15, 0}, {"F1", 'C', 20, 0},
+               {{"dbVer400", 'C', 1, 0},
+                {"dbOwnFID", 'N', 8, 0},
+                {"dbGotoFID", 'C', 15, 0},
+                {"F1", 'C', 20, 0},
                 {"F2", 'C', 8, 0}},
                folders);
-    std::vector<FieldDef> defs = {{"dbVer400", 'C', 1, 0},   {"dbType", 'C', 5, 0},     {"dbName", 'C', 20, 0},
-                                  {"dbFilter", 'C', 255, 0}, {"dbHddr1", 'C', 70, 0},   {"dbHddr2", 'C', 70, 0},
-                                  {"dbHddr3", 'C', 70, 0},   {"dbHddr4", 'C', 70, 0},   {"dbHddr5", 'C', 70, 0},
-                                  {"dbFtr1", 'C', 70, 0},    {"dbFtr2", 'C', 70, 0},    {"dbFtr3", 'C', 70, 0},
-                                  {"dbTpMargin", 'N', 2, 0}, {"dbBtMargin", 'N', 2, 0}, {"dbLtMargin", 'N', 2, 0},
-                                  {"dbRtMargin", 'N', 2, 0}, {"dbLines", 'N', 3, 0},    {"dbSpaces", 'N', 3, 0},
-                                  {"F1", 'C', 20, 0},        {"F2", 'C', 8, 0}};
+    std::vector<FieldDef> defs = {
+        {"dbVer400", 'C', 1, 0},   {"dbType", 'C', 5, 0},     {"dbName", 'C', 20, 0},    {"dbFilter", 'C', 255, 0},
+        {"dbHddr1", 'C', 70, 0},   {"dbHddr2", 'C', 70, 0},   {"dbHddr3", 'C', 70, 0},   {"dbHddr4", 'C', 70, 0},
+        {"dbHddr5", 'C', 70, 0},   {"dbFtr1", 'C', 70, 0},    {"dbFtr2", 'C', 70, 0},    {"dbFtr3", 'C', 70, 0},
+        {"dbTpMargin", 'N', 2, 0}, {"dbBtMargin", 'N', 2, 0}, {"dbLtMargin", 'N', 2, 0}, {"dbRtMargin", 'N', 2, 0},
+        {"dbLines", 'N', 3, 0},    {"dbSpaces", 'N', 3, 0},   {"F1", 'C', 20, 0},        {"F2", 'C', 8, 0}};
     WriteTable(base + ".DEF", defs, {{{"dbType", "PRN"}, {"dbName", "R"}, {"F1", "1,10"}}});
     return base;
 }
@@ -138,7 +153,8 @@ std::vector<std::string> MakeMasterSources() {
     if (!files.empty()) return files;
     Prepare();
     const fs::path src = gDir / "show";
-    for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "obwin", "devprep", "serial.ob"})
+    for (const char* name :
+         {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "obwin", "devprep", "serial.ob"})
         Write(gDir / name, std::string(1024 * 1024, 'r'));
     Write(gDir / "ob.ini", "[Misc]\r\nUseIcons=0\r\n");
     const std::string media(32 * 1024, 'm');
@@ -177,8 +193,8 @@ void BM_WindowsMaster(benchmark::State& state) {
         // The peer: cp -r of the same sources and run-time files.
         const fs::path copy = gDir / ("copy" + std::to_string(run));
         std::string command = "cp -r " + (gDir / "show").string() + " " + copy.string() + " && cp";
-        for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "obwin", "devprep",
-                                 "serial.ob", "ob.ini"})
+        for (const char* name :
+             {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "obwin", "devprep", "serial.ob", "ob.ini"})
             command += " " + (gDir / name).string();
         command += " " + copy.string();
         const auto c0 = std::chrono::steady_clock::now();
@@ -204,8 +220,8 @@ void BM_MapWindowsFont(benchmark::State& state) {
     table += ";Family Matches\r\nface, prefix\r\n";
     for (int i = 0; i < 1000; ++i) table += "Family" + std::to_string(i) + ",F" + std::to_string(i % 100) + "\r\n";
     ParseFontTable(table);
-    const FontRequest requests[] = {{"Face500", 8 + 500 % 40, 1}, {"family999", 12, 0}, {"  FACE7 ", 15, 1},
-                                    {"Family3", 24, 3}};
+    const FontRequest requests[] = {
+        {"Face500", 8 + 500 % 40, 1}, {"family999", 12, 0}, {"  FACE7 ", 15, 1}, {"Family3", 24, 3}};
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(MapWindowsFont(requests[i++ % std::size(requests)]));
     state.counters["table_lines"] = 2000;
