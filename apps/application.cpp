@@ -12,6 +12,7 @@
 #include "core/navigation.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "present/show/preview.h"
 #include "core/tools.h"
@@ -132,6 +133,11 @@ void NewApplication() {
 }
 
 void SetupApplication() {
+    // File > Setup reaches here also without an open application: there is no file to set up.
+    if (!gAppOpen) {
+        forms::Beep();
+        return;
+    }
     const StartValues before;
     if (!ShowAppSetup()) return;
     if (!WriteApplicationFile(gAppFile, gAppStartFile, gAppStartFolder, gAppStartScreen)) {

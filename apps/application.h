@@ -50,7 +50,7 @@ void CloseApplication();
 // the application stays open.
 void DeleteApplication();
 // Application > Setup: the setup dialog, then the file is written anew; a failed write is reported and
-// the start values stay as they were.
+// the start values stay as they were. Without an open application (File > Setup) it beeps.
 void SetupApplication();
 // Application > Preview: the application's start position (or the current screen without an open
 // application), Try It mode and the presentation window.

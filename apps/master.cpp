@@ -22,6 +22,7 @@
 #include "core/fileset.h"
 #include "core/filestore.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "platform/profile/profile.h"
 
@@ -411,6 +412,11 @@ bool ConvertMasterToDos(const std::vector<std::string>& files) {
 }
 
 void MasterApplication() {
+    // File > Master reaches here also without an open application: there is nothing to master.
+    if (!gAppOpen) {
+        forms::Beep();
+        return;
+    }
     if (FileChanged() || gRestructure) {
         forms::MsgBox("Must Save All Files Before Beginning Mastering Process", forms::MB_ICONEXCLAMATION);
         return;

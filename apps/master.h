@@ -24,7 +24,8 @@ extern const std::vector<const char*> kFileSetExtensions;
 extern std::vector<std::string> FailedCopies;
 
 // Application > Master: the checks (saved, start file present), the master directory chosen, made on
-// request and refused when it holds files, then the Application Master dialog.
+// request and refused when it holds files, then the Application Master dialog. Without an open
+// application (File > Master) it beeps.
 void MasterApplication();
 
 // The files reachable from the start file through Goto, Answer and Keypad buttons, in the order found,

@@ -144,6 +144,9 @@ for f in libobutil.so libcorvane_imagefile.so libanimctl.so obwin BACK1.TGA PIC1
   cmp -s "$src" "$dst" || fail "$dst differs from $src"
 done
 [ -x "$win/obwin" ] || fail "the master's obwin cannot be run"
+for f in obwin libobutil.so libanimctl.so; do
+  readelf -d "$win/$f" | grep -q 'R.*PATH.*\$ORIGIN' || fail "$f does not look for libraries in its own folder"
+done
 if [ -f "$bin/devprep" ]; then
   cmp -s "$bin/devprep" "$win/devprep" || fail "devprep was not copied"
 else

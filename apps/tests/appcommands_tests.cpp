@@ -8,6 +8,8 @@
 
 #include "apps/application.h"
 #include "apps/frmAppSetup.h"
+#include "apps/master.h"
+#include "platform/forms/application.h"
 #include "apps_fixture.h"
 #include "testsupport/modal_answer.h"
 
@@ -62,12 +64,13 @@ TEST_F(AppCommands, AFileThatCannotBeWrittenIsReportedAndNothingChanges) {
     struct Case {
         const char* command;
         void (*run)();
-    } cases[] = {{"New", NewApplication}, {"Setup", SetupApplication}};
+        bool open;  // an application is open before and after
+    } cases[] = {{"New", NewApplication, false}, {"Setup", SetupApplication, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         prompter.messages.clear();
         prompter.dialogPaths = {unwritable};
-        gAppOpen = false;
+        gAppOpen = c.open;
         gAppFile = unwritable;
         {
             auto answer = SetupAnswersOK("2");
@@ -75,10 +78,23 @@ TEST_F(AppCommands, AFileThatCannotBeWrittenIsReportedAndNothingChanges) {
         }
         EXPECT_EQ(prompter.messages,
                   std::vector<std::string>{"Could Not Write Application File '" + dosfs::dosPath(unwritable) + "'"});
-        EXPECT_FALSE(gAppOpen);
+        EXPECT_EQ(gAppOpen, c.open);
         EXPECT_EQ(gAppStartScreen, "1");
         EXPECT_FALSE(fs::exists(unwritable));
     }
+}
+
+TEST_F(AppCommands, SetupAndMasterWithoutAnOpenApplicationOnlyBeep) {
+    ASSERT_TRUE(WriteApplicationFile(path("OLD.APP"), "DEMO", "ONE", "1"));
+    gAppFile = path("OLD.APP");  // the closed application's file stays named
+    gAppOpen = false;
+    for (void (*command)() : {SetupApplication, MasterApplication}) {
+        const int beeps = forms::beepCount();
+        command();  // a dialog would be left unanswered
+        EXPECT_EQ(forms::beepCount(), beeps + 1);
+    }
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(dosfs::readFile(path("OLD.APP")), ApplicationFileText("DEMO", "ONE", "1"));
 }
 
 TEST_F(AppCommands, DeleteRemovesOnlyTheApplicationFileAndReportsAFailure) {

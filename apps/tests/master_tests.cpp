@@ -122,6 +122,7 @@ protected:
         WriteObjects(path("TOUR"), {{{"dbObjType", "51"}, {"dbFileName", "other\\A.WAV"}}});
         ASSERT_TRUE(WriteApplicationFile(path("SHOW.APP"), "SHOW", "ONE", "1"));
         gAppFile = path("SHOW.APP");
+        gAppOpen = true;
         gMasterDir = path("MASTER");
         fs::create_directories(dir / "MASTER");
     }
