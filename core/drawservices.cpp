@@ -21,7 +21,26 @@ int canvasHeight() { return gCanvas ? gCanvas->scaleHeight() : gScreenHeightPx; 
 
 bool excludeRectEmpty() { return gExcludeRect == RectRecord{}; }
 
+TextMeasure& textMeasure() {
+    static TextMeasure measure;
+    return measure;
+}
+
 }  // namespace
+
+TextMeasurement MeasureText(const std::string& face, int size, int style, const std::string& text) {
+    if (textMeasure()) return textMeasure()(face, size, style, text);
+    std::int16_t metrics[2] = {0, 0}, extent[2] = {0, 0};
+    obutil::TEXTDIMENSIONS(gDrawDC, face.c_str(), std::int16_t(size), std::int16_t(style), text.c_str(), metrics,
+                           extent);
+    return TextMeasurement{metrics[0], metrics[1], extent[0], extent[1]};
+}
+
+TextMeasure SetTextMeasure(TextMeasure measure) {
+    TextMeasure previous = std::move(textMeasure());
+    textMeasure() = std::move(measure);
+    return previous;
+}
 
 void SetDrawClip(int x1, int y1, int x2, int y2) {
     const int top = canvasTop();
@@ -44,10 +63,8 @@ void ResetDrawClip() {
 
 int TextObjectRight() {
     const ObjectRecord& o = gSTU.object;
-    std::int16_t metrics[2] = {0, 0}, extent[2] = {0, 0};
-    obutil::TEXTDIMENSIONS(gDrawDC, o.fntName.c_str(), std::int16_t(o.fntSize), std::int16_t(o.fntStyle),
-                           TrimBlanks(o.objName).c_str(), metrics, extent);
-    return o.x1 + metrics[0] + extent[0] - 1;
+    const TextMeasurement m = MeasureText(o.fntName, o.fntSize, o.fntStyle, TrimBlanks(o.objName));
+    return o.x1 + m.averageWidth + m.width - 1;
 }
 
 int NeedsBackgroundRedraw() {

@@ -3,9 +3,21 @@
 // image-field file) and the rescaling of an image file.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/xbase/kit.h"
+
+// A text measured in a font (face, size in points, style bits 1 bold, 2 italic): the font's average
+// character width and character height, and the text's width and height, in pixels.
+struct TextMeasurement {
+    int averageWidth = 0, charHeight = 0, width = 0, height = 0;
+};
+// The measure in force: the image library's TextDimensions on gDrawDC unless a test put its own in place.
+TextMeasurement MeasureText(const std::string& face, int size, int style, const std::string& text);
+using TextMeasure = std::function<TextMeasurement(const std::string& face, int size, int style, const std::string& text)>;
+// Puts a measure in place (empty: the image library's again); returns the previous one.
+TextMeasure SetTextMeasure(TextMeasure measure);
 
 // Canvas coordinates, inclusive: the clip of gDrawDC becomes x1..x2, y1..y2 less gExcludeRect, in device
 // coordinates (shifted by the canvas's vertical origin); the image library gets the same area;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 #include <utility>
@@ -162,7 +163,9 @@ void RecoverInterruptedSave(const std::string& dir, const std::string& name) {
         std::istringstream lines(journal.value_or(""));
         std::string ext;
         while (std::getline(lines, ext)) {
-            if (ext.empty()) continue;
+            // The journal names extensions of the set's own files, never a path: anything else is not ours.
+            if (std::find(std::begin(kSetExts), std::end(kSetExts), ext) == std::end(kSetExts))
+                continue;
             const std::string staged = stagingFolder(dir, name) + name + ext;
             if (dosfs::FileExists(staged)) dosfs::renameFile(staged, dir + name + ext);
         }

@@ -5,6 +5,7 @@
 #include "core/base/services.h"
 
 bool gMiscTick = false;
+bool gSoundDone = false;
 
 frmToolsForm::frmToolsForm() {
     tmrMisc.setEnabled(false);
@@ -16,6 +17,7 @@ frmToolsForm::frmToolsForm() {
     tmrDisplayEffect.setEnabled(false);
 
     tmrMisc.onTimer = [] { gMiscTick = true; };
+    Sound.Done = [](int) { gSoundDone = true; };
     SetTimeOutTimer(&tmrTimeOut);
 }
 

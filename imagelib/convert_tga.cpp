@@ -98,6 +98,7 @@ bool TgaRowReader::readPixel(std::uint8_t* px) {
 }
 
 void TgaRowReader::readRow(std::uint8_t* row) {
+    if (rowBytes_ == 0) return;  // a picture without columns: its row buffer may be no buffer at all
     std::memset(row, 0, rowBytes_);
     if (short_) return;
     if (!rle_) {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
@@ -17,9 +16,11 @@
 #include "core/base/globals.h"
 #include "obwin/menus.h"
 #include "core/statusline.h"
+#include "editor/editor_links.h"
+#include "editor/toolbox.h"
 #include "platform/forms/application.h"
 #include "present/render.h"
-#include "present/show/buttons.h"
+#include "core/tools.h"
 
 namespace {
 
@@ -83,14 +84,7 @@ frmMain::frmMain() {
     buildMenus();
     buildStatusLine();
     buildCanvasControls(canvas);
-    for (QLabel* icon : pctTBMinIcon) icon->installEventFilter(this);
-    // In Try It mode presses and keys on the canvas go to the buttons.
-    canvas->onMouseDown = [](int button, int, int x, int y) {
-        if (gEditMode == kTryItMode) ButtonMouseDown(button, x, y);
-    };
-    canvas->onKeyDown = [](int keyCode, int) {
-        if (gEditMode == kTryItMode) ButtonKeyDown(keyCode);
-    };
+    ConnectCanvasEditing(canvas);  // the editor: mouse, keys and toolbox of the canvas
 }
 
 frmMain::~frmMain() {
@@ -231,7 +225,10 @@ void frmMain::Form_Resize() {
     pctStatusBar[0]->hide();
     pctStatusBar[1]->hide();
     const int w = canvas->width(), h = canvas->height();
-    if (isVisible() && gFileOpen) RedrawExposedStrips(w, h);
+    if (isVisible() && gFileOpen) {
+        if (gCanvas == canvas) KeepToolboxOnCanvas(w - pctStatusBar[1]->width(), h - pctStatusBar[0]->height());
+        RedrawExposedStrips(w, h);
+    }
     pctStatusBar[0]->setGeometry(0, h - kBarThickness, w, kBarThickness);
     pctStatusBar[1]->setGeometry(w - kBarThickness, 0, kBarThickness, h - kBarThickness);
     LayoutStatusBar();
@@ -261,6 +258,7 @@ void frmMain::RedrawExposedStrips(int w, int h) {
 }
 
 bool frmMain::Form_Unload() {
+    frmTools().Sound.Command("Close");
     ExitProgram();
     return !gCancelled;
 }
@@ -296,15 +294,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* e) {
             FolderNameDoubleClick();
             return true;
         }
-    }
-    if (e->type() == QEvent::MouseButtonPress) {
-        for (QLabel* icon : pctTBMinIcon)
-            if (watched == icon) {
-                // Where the icon was grabbed, for placing it where it is dropped.
-                const QPoint at = static_cast<QMouseEvent*>(e)->position().toPoint();
-                gIconGrabX = at.x();
-                gIconGrabY = at.y();
-            }
     }
     if (e->type() == QEvent::MouseButtonRelease) {
         for (QToolButton* a : cmdArrow)

@@ -11,6 +11,8 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "obwin/startup.h"
+#include "editor/objects.h"
+#include "editor/toolbox.h"
 #include "platform/forms/application.h"
 #include "platform/help/help.h"
 #include "present/render.h"
@@ -36,7 +38,7 @@ void ToggleDataEntry() {
     frmMain* f = MainForm();
     if (!f) return;
     f->menu("mnuEditItem").item(0).setChecked(gDataEntry);
-    if (gDataEntry) f->ToolboxBtn[9]->setChecked(true);
+    if (gDataEntry) SetToolboxButton(9, true);  // Try It, as a press of its button
     if (!gDataEntry) gDataButtonEntry = 0;
 }
 
@@ -66,10 +68,8 @@ void EditColor() { SelectEditMode(7); }
 void EditDisplayEffect() { SelectEditMode(8); }
 void EditTryIt() { SelectEditMode(9); }
 
-// Edit > Grids: the Grid tool button takes the opposite of the grid's state.
-void ToggleGridButton() {
-    if (frmMain* f = MainForm()) f->ToolboxBtn[8]->setChecked(!gGridVisible);
-}
+// Edit > Grids: the Grid tool button takes the opposite of the grid's state; its click does the rest.
+void ToggleGridButton() { SetToolboxButton(kGridButton, !gGridVisible); }
 
 // Edit > Toolbox: the current panel is shown (its icon hidden) or hidden.
 void ToggleToolbox() {
@@ -287,7 +287,10 @@ void MenuCommand(const std::string& array, int index) {
             m.item(index).setChecked(true);
         }
     }
-    if (row->handler) row->handler();
+    if (row->handler)
+        row->handler();
+    else if (row->kind != 0)
+        PlaceObject(row->kind, kNewObject);  // Objects, HyperButtons and Extensions
 }
 
 void FileMenuCommand(int index) { MenuCommand("mnuFileItem", index); }

@@ -140,6 +140,13 @@ void WriteTestStateNow() {
     if (!f) return;
     WriteTestState(f);
     std::fprintf(f, "screen=%d\n", gScreenNo);
+    std::fprintf(f, "editmode=%d\n", gEditMode);
+    std::fprintf(f, "changed=%d\n", FileChanged() ? 1 : 0);
+    // Where canvas point (x, y) is on the X screen: (left + x, top + y - origin).
+    if (frmMain* m = MainForm()) {
+        const QPoint at = m->canvas->mapToGlobal(QPoint(0, 0));
+        std::fprintf(f, "canvasat=%d %d %d\n", at.x(), at.y(), m->canvas->scaleTop());
+    }
     std::fprintf(f, "previewing=%d\n", gPreviewing ? 1 : 0);
     std::fprintf(f, "action=%d\n", gActionState);
     std::fprintf(f, "displayeffect=%d\n", frmTools().tmrDisplayEffect.running() ? 1 : 0);

@@ -10,6 +10,8 @@
 #include "core/base/services.h"
 #include "core/filestore.h"
 #include "core/filestore_links.h"
+#include "editor/dialogs/dialogs.h"
+#include "editor/editor_links.h"
 #include "obwin/frmMain.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
@@ -17,6 +19,8 @@
 #include "present/render.h"
 #include "present/show/animate.h"
 #include "present/show/buttons.h"
+#include "present/show/install.h"
+#include "present/show/system_actions.h"
 #include "present/show/preview.h"
 
 namespace {
@@ -60,6 +64,25 @@ void WirePresentation() {
         return side;
     };
     InstallButtonExecution();  // the shared timers' events and the renderer's calls into the buttons
+    InstallShowActions();      // the media, system and place actions and the media interpreter
+    menuActionLinks().screenMenuCommand = ScreenMenuCommand;
+    menuActionLinks().imageMenuCommand = ImageMenuCommand;
+}
+
+// The screen editor: its side of the file store and the presentation window, the property dialogs, and
+// the menus and menu checks it calls.
+void WireEditor() {
+    InstallEditorLinks();
+    RegisterEditorDialogs();
+    editorDialogLinks().canvasAnimate = [] { return CanvasAnimate(); };
+    EditorLinks& links = editorLinks();
+    links.editMenuCommand = EditMenuCommand;
+    links.objectsMenuCommand = ObjectsMenuCommand;
+    links.hyperButtonsMenuCommand = HyperButtonsMenuCommand;
+    links.helpMenuCommand = HelpMenuCommand;
+    links.checkMenuItem = [](const std::string& array, int index, bool on) {
+        if (frmMain* m = MainForm()) m->menu(array).item(index).setChecked(on);
+    };
 }
 
 // Application > Preview selects Try It through the Edit menu.
@@ -71,5 +94,6 @@ void WireSubsystems() {
     WireServices();
     WireFileStore();
     WirePresentation();
+    WireEditor();
     WireApplications();
 }

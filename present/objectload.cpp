@@ -65,15 +65,18 @@ void ReadObjectRow(const ObjectsTable& t, ObjectRecord& o) {
 
 void LoadObjectRecord() { ReadObjectRow(gSTU, gSTU.object); }
 
-void StoreObjectRecord() {
+bool StoreObjectRecord() {
     const ObjectRecord& o = gSTU.object;
-    for (const auto& s : kIntSlots) f4assign_int(gSTU.*s.field, o.*s.member);
-    for (const auto& s : kLongSlots) f4assign_long(gSTU.*s.field, o.*s.member);
-    for (const auto& s : kTextSlots) f4assign(gSTU.*s.field, o.*s.member);
-    for (int i = 0; i < 6; ++i) f4assign(gSTU.*kCommonC[i], o.commonC[i]);
-    for (int i = 0; i < 4; ++i) f4assign_long(gSTU.*kCommonN[i], o.commonN[i]);
-    d4flush(gSTU.table);
+    bool stored = true;
+    auto note = [&stored](int rc) { stored = stored && rc == r4success; };
+    for (const auto& s : kIntSlots) note(f4assign_int(gSTU.*s.field, o.*s.member));
+    for (const auto& s : kLongSlots) note(f4assign_long(gSTU.*s.field, o.*s.member));
+    for (const auto& s : kTextSlots) note(f4assign(gSTU.*s.field, o.*s.member));
+    for (int i = 0; i < 6; ++i) note(f4assign(gSTU.*kCommonC[i], o.commonC[i]));
+    for (int i = 0; i < 4; ++i) note(f4assign_long(gSTU.*kCommonN[i], o.commonN[i]));
+    note(d4flush(gSTU.table));
     if (gUseIcons != 0) SetScreenRegen(o.ownFID, o.ownScrn, 1);
     gStuChanged = true;
+    return stored;
 }
 

@@ -452,28 +452,35 @@ void ToggleGridDisplay() {
 }
 
 void DrawRubberBand(int x, int y, int width, int height) {
-    if (!gDrawDC) return;
+    // On the window only, never into the persistent bitmap, whatever is drawn into meanwhile; with the
+    // whole window as clip, so that a second call at the same place erases every pixel of the first.
+    gdi::DC* const dc = gWindowDC;
+    if (!dc) return;
     const int top = VerticalOrigin();
     int xa = x, ya = y - top;
     int xb = x + width - 1, yb = y + height - 1 - top;
     if (width < 0) xb -= 2;
     if (height < 0) yb -= 2;
-    const int previous = gDrawDC->setRop2(gdi::R2_NOT);
-    const gdi::Pen oldPen = gDrawDC->selectPen(gdi::Pen{gdi::Pen::Solid, 1, 0});
-    const gdi::Brush oldBrush = gDrawDC->selectBrush(gdi::Brush{gdi::Brush::Null, 0});
-    gDrawDC->rectangle(std::min(xa, xb), std::min(ya, yb), std::max(xa, xb) + 1, std::max(ya, yb) + 1);
+    const gdi::Region clip = dc->clipRegion();
+    dc->resetClip();
+    const int previous = dc->setRop2(gdi::R2_NOT);
+    const gdi::Pen oldPen = dc->selectPen(gdi::Pen{gdi::Pen::Solid, 1, 0});
+    const gdi::Brush oldBrush = dc->selectBrush(gdi::Brush{gdi::Brush::Null, 0});
+    const gdi::Rect band{std::min(xa, xb), std::min(ya, yb), std::max(xa, xb) + 1, std::max(ya, yb) + 1};
+    gdi::Rect shown = band;
+    dc->rectangle(band.left, band.top, band.right, band.bottom);
     const ObjectRecord& o = gSTU.object;
     if (o.objType == 10 && gEditMode != kCopyMode) {
-        std::int16_t metrics[2] = {0, 0}, extent[2] = {0, 0};
-        const std::string label = TrimBlanks(o.objName);
-        obutil::TEXTDIMENSIONS(gDrawDC, o.fntName.c_str(), static_cast<std::int16_t>(o.fntSize),
-                               static_cast<std::int16_t>(o.fntStyle), label.c_str(), metrics, extent);
-        const int divider = x + extent[0] + metrics[0] - 1;
-        gDrawDC->moveTo(divider, ya + 1);
-        gDrawDC->lineTo(divider, yb);
+        const TextMeasurement m = MeasureText(o.fntName, o.fntSize, o.fntStyle, TrimBlanks(o.objName));
+        const int divider = x + m.width + m.averageWidth - 1;
+        dc->moveTo(divider, ya + 1);
+        dc->lineTo(divider, yb);
+        shown.left = std::min(shown.left, divider);
+        shown.right = std::max(shown.right, divider + 1);
     }
-    gDrawDC->selectBrush(oldBrush);
-    gDrawDC->selectPen(oldPen);
-    gDrawDC->setRop2(previous);
-    refreshWindow();
+    dc->selectBrush(oldBrush);
+    dc->selectPen(oldPen);
+    dc->setRop2(previous);
+    dc->selectClipRegion(clip);
+    if (gCanvas) gCanvas->refresh(shown);
 }

@@ -16,7 +16,11 @@ PACKAGES=(
   # fonts and the virtual X server for end-to-end runs
   fonts-liberation fonts-dejavu-core xvfb xauth x11-utils xdotool
   # independent peers used by the interoperability tests
-  libdbd-xbase-perl python3-dbf imagemagick ffmpeg poppler-utils desktop-file-utils
+  libdbd-xbase-perl python3-dbf imagemagick ffmpeg poppler-utils desktop-file-utils mscompress
+  # media and serial peers: a private sound server with a null sink, its recorder, pseudo-terminal pairs
+  pulseaudio pulseaudio-utils socat
+  # window activation and window states through the X server
+  libxcb1-dev
 )
 
 missing=()

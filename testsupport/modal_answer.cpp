@@ -98,7 +98,7 @@ void startModalWatchdog() {
 class ModalAnswer::Impl : public QObject {
 public:
     Impl(std::string what, std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer,
-         std::source_location where)
+         SourcePlace where)
         : what_(std::move(what)), matches_(std::move(matches)), answer_(std::move(answer)), where_(where) {
         if (!haveWidgets()) {
             fail("no Qt application to show a " + what_);
@@ -145,9 +145,9 @@ private:
             try {
                 answer_(w);
             } catch (const std::exception& e) {
-                ADD_FAILURE_AT(where_.file_name(), where_.line()) << "the answer to the " << what_ << " threw: " << e.what();
+                ADD_FAILURE_AT(where_.file, where_.line) << "the answer to the " << what_ << " threw: " << e.what();
             } catch (...) {
-                ADD_FAILURE_AT(where_.file_name(), where_.line()) << "the answer to the " << what_ << " threw";
+                ADD_FAILURE_AT(where_.file, where_.line) << "the answer to the " << what_ << " threw";
             }
         }
         running_ = false;
@@ -168,12 +168,12 @@ private:
         if (target_ && target_->isVisible()) closeModal(target_);
     }
 
-    void fail(const std::string& message) const { ADD_FAILURE_AT(where_.file_name(), where_.line()) << message; }
+    void fail(const std::string& message) const { ADD_FAILURE_AT(where_.file, where_.line) << message; }
 
     std::string what_;
     std::function<bool(QWidget*)> matches_;
     std::function<void(QWidget*)> answer_;
-    std::source_location where_;
+    SourcePlace where_;
     QTimer timer_;
     QElapsedTimer clock_;
     QPointer<QWidget> target_;
@@ -181,7 +181,7 @@ private:
 };
 
 ModalAnswer::ModalAnswer(std::string what, std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer,
-                         std::source_location where)
+                         SourcePlace where)
     : impl_(std::make_unique<Impl>(std::move(what), std::move(matches), std::move(answer), where)) {}
 ModalAnswer::ModalAnswer(ModalAnswer&&) noexcept = default;
 ModalAnswer::~ModalAnswer() = default;

@@ -5,7 +5,6 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 
 namespace testsupport {
@@ -24,10 +23,20 @@ ModalTimeouts& modalTimeouts();
 //  - the dialog is closed on every road: at once when the answer failed or threw, after closeMs when the
 //    answer left it open (a failure too), and when this object ends with the dialog still up.
 // Failures of its own are reported at the line that made it. Use answerNextModal<W> to build one.
+// The place in a test's source that asked for an answer (both compilers give the caller's file and line
+// through these built-ins; the standard library's source_location is not available to every one of them).
+struct SourcePlace {
+    const char* file;
+    int line;
+    static SourcePlace current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return SourcePlace{file, line};
+    }
+};
+
 class ModalAnswer {
 public:
     ModalAnswer(std::string what, std::function<bool(QWidget*)> matches, std::function<void(QWidget*)> answer,
-                std::source_location where);
+                SourcePlace where);
     ModalAnswer(ModalAnswer&&) noexcept;
     ModalAnswer& operator=(ModalAnswer&&) = delete;
     ~ModalAnswer();
@@ -43,7 +52,7 @@ private:
 
 // The answer for the next modal widget of class W (or one derived from it); answer takes a W&.
 template <class W, class F>
-[[nodiscard]] ModalAnswer answerNextModal(F&& answer, std::source_location where = std::source_location::current()) {
+[[nodiscard]] ModalAnswer answerNextModal(F&& answer, SourcePlace where = SourcePlace::current()) {
     return ModalAnswer(
         W::staticMetaObject.className(), [](QWidget* w) { return dynamic_cast<W*>(w) != nullptr; },
         [a = std::forward<F>(answer)](QWidget* w) mutable { a(*dynamic_cast<W*>(w)); }, where);

@@ -1,7 +1,9 @@
 // The serial device table: the settings rows of serial.ob in the program directory, read once at
-// start-up into gSerialDevices (device name, port and the four port settings of each device).
+// start-up into gSerialDevices (device name, port and the four port settings of each device), and the
+// selected video device's rows, read once per run into gVideoCommands.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -23,3 +25,18 @@ extern int gSerialDeviceCount;
 // Reads gProgramDir + "\serial.ob" ("SERIAL.OB not found" when it is missing, "File SERIAL.OB Not Found"
 // when it cannot be opened; the table is then empty). Needs the database context gDbHandle.
 void LoadSerialDevices();
+
+// One row of the video device chosen in the device setup program (its settings row or a command row),
+// the texts of a selected row of serial.ob at full width; an unused entry has the action "NONE".
+struct VideoDeviceCommand {
+    std::string action = "NONE", command, port, baud, parity, dataBits, stopBits;
+};
+constexpr int kVideoCommandCount = 10;
+extern std::array<VideoDeviceCommand, kVideoCommandCount> gVideoCommands;
+
+// Fills gVideoCommands from the first ten rows of serial.ob whose DB_SELECTE is true, in record order,
+// on its first call of the run only ("SERIAL.OB not found" when the file is missing, "File SERIAL.OB Not
+// Found" when it cannot be opened; every entry then stays "NONE").
+void LoadVideoDeviceCommands();
+// The next call reads serial.ob again (a test's new table).
+void ForgetVideoDeviceCommands();

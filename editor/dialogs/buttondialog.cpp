@@ -47,6 +47,7 @@ constexpr int kObjectNameLength = 20;
 constexpr int kLinkDelayLength = 8;
 constexpr int kLinkButtonLength = 20;
 constexpr int kButtonImageLength = 48;
+constexpr int kFontNameWidth = 30;
 
 std::string* TextField(ObjectRecord& o, RecordField f) {
     switch (f) {
@@ -114,6 +115,13 @@ std::string ChosenDirectory(const std::string& path) {
     return dir;
 }
 
+// A box never holds more than its field keeps, pasted text included; typing stops earlier where the
+// form's limit is shorter.
+void HoldAtMost(QWidget& control, int width) {
+    if (auto* box = qobject_cast<QLineEdit*>(&control)) box->setMaxLength(width);
+    if (auto* combo = qobject_cast<QComboBox*>(&control); combo && combo->lineEdit()) combo->lineEdit()->setMaxLength(width);
+}
+
 }  // namespace
 
 int FieldWidth(RecordField field) {
@@ -167,8 +175,11 @@ void ButtonDialog::build() {
     auto* upper = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* name = new QHBoxLayout;
-    name->addWidget(label("Button Name:"));
-    name->addWidget(textBox("txtObjName", kObjectNameLength));
+    QLineEdit* objectName = textBox("txtObjName", kObjectNameLength);
+    QLabel* nameCaption = label(QString::fromLatin1(row_.nameLabel));
+    nameCaption->setBuddy(objectName);
+    name->addWidget(nameCaption);
+    name->addWidget(objectName);
     left->addLayout(name);
     addKindControls(*left);
     layRows(*left);
@@ -200,6 +211,10 @@ void ButtonDialog::build() {
                 RunFileChooser(*this, *c);
             };
     }
+    for (const auto& [name, width] : {std::pair{"txtObjName", kObjectNameLength}, {"txtFontName", kFontNameWidth},
+                                      {"txtButtonImage", kButtonImageLength}, {"cboLinkButton", kLinkButtonLength}})
+        if (auto* w = control<QWidget>(name)) HoldAtMost(*w, width);
+    wireKind();
 }
 
 QGroupBox* ButtonDialog::optionsPanel() {
@@ -254,30 +269,56 @@ void ButtonDialog::layRows(QBoxLayout& into) {
             grid = loose;
         }
         const int line = grid->rowCount();
+        // The caption before a control, named when the row names it.
+        const auto caption = [&](QWidget* control) {
+            if (!r.caption) return;
+            QLabel* text = label(QString::fromLatin1(r.caption), parent);
+            if (r.labelName) text->setObjectName(QString::fromLatin1(r.labelName));
+            text->setBuddy(control);
+            grid->addWidget(text, line, 0);
+        };
+        QWidget* made = nullptr;
         switch (r.kind) {
         case ControlKind::Text:
         case ControlKind::Number:
         case ControlKind::Seconds: {
             QLineEdit* box = textBox(r.name, r.maxLength, r.keys);
             if (r.check) checkOnFocusLoss(*box, *r.check);
-            grid->addWidget(label(r.caption, parent), line, 0);
+            caption(box);
             grid->addWidget(box, line, 1);
             if (r.spin) grid->addWidget(spinButton(r.spin, *box, r.low, r.high), line, 2);
             for (const FileChooserRow& c : row_.choosers)
                 if (std::string(c.box) == r.name) grid->addWidget(pictureButton(c.picture), line, 2);
             if (r.kind == ControlKind::Seconds) grid->addWidget(label("(sec)", parent), line, 2);
+            made = box;
             break;
         }
-        case ControlKind::Check: grid->addWidget(checkBox(r.name, r.caption, parent), line, 0, 1, 2); break;
-        case ControlKind::Option: grid->addWidget(optionButton(r.name, r.caption, parent), line, 0, 1, 2); break;
+        case ControlKind::Check:
+            made = checkBox(r.name, r.caption, parent);
+            grid->addWidget(made, line, 0, 1, 2);
+            break;
+        case ControlKind::Option:
+            made = optionButton(r.name, r.caption, parent);
+            grid->addWidget(made, line, 0, 1, 2);
+            break;
+        case ControlKind::Command:
+            made = commandButton(r.name, r.caption);
+            grid->addWidget(made, line, 1);
+            break;
         case ControlKind::List:
+        case ControlKind::ListText:
         case ControlKind::Combo: {
             QComboBox* combo = comboBox(r.name, r.kind == ControlKind::Combo, r.maxLength, r.keys);
-            grid->addWidget(label(r.caption, parent), line, 0);
+            caption(combo);
             grid->addWidget(combo, line, 1, 1, 2);
+            made = combo;
             break;
         }
         }
+        if (r.disabled) made->setEnabled(false);
+        if (const int width = FieldWidth(r.field); width > 0) HoldAtMost(*made, width);
+        else if (r.maxLength > 0 && (r.kind == ControlKind::Number || r.kind == ControlKind::Seconds))
+            HoldAtMost(*made, r.maxLength);
     }
 }
 
@@ -294,10 +335,15 @@ void ButtonDialog::loadControlRows() {
         case ControlKind::Seconds:
             control<QLineEdit>(r.name)->setText(QString::fromStdString(MillisecondsText(ReadNumber(r))));
             break;
-        case ControlKind::Check: control<QCheckBox>(r.name)->setChecked(ReadNumber(r) == 1); break;
+        case ControlKind::Check: {
+            const std::int32_t digit = ReadNumber(r);
+            control<QCheckBox>(r.name)->setChecked(r.checkedWhenNonZero ? digit != 0 : digit == 1);
+            break;
+        }
         case ControlKind::Option:
             if (ReadNumber(r) == r.value) control<QRadioButton>(r.name)->setChecked(true);
             break;
+        case ControlKind::Command: break;
         case ControlKind::List: {
             auto* list = control<QComboBox>(r.name);
             list->clear();
@@ -305,6 +351,21 @@ void ButtonDialog::loadControlRows() {
             const std::int32_t index = ReadNumber(r);
             if (index >= 0 && index < list->count()) list->setCurrentIndex(index);
             else list->setCurrentIndex(r.keepUnlisted || list->count() == 0 ? -1 : std::clamp(index, 0, list->count() - 1));
+            break;
+        }
+        case ControlKind::ListText: {
+            auto* list = control<QComboBox>(r.name);
+            list->clear();
+            if (r.fillList) r.fillList(*list);
+            const QString stored = QString::fromStdString(TrimBlanks(ReadText(r)));
+            int index = -1;
+            for (int i = 0; i < list->count() && index < 0; ++i)
+                if (list->itemText(i).trimmed() == stored) index = i;
+            if (index < 0 && r.keepUnlisted && !stored.isEmpty()) {
+                list->addItem(stored);
+                index = list->count() - 1;
+            }
+            list->setCurrentIndex(index >= 0 ? index : (list->count() > 0 ? 0 : -1));
             break;
         }
         case ControlKind::Combo: {
@@ -315,6 +376,15 @@ void ButtonDialog::loadControlRows() {
             break;
         }
         }
+    }
+    // An option group whose stored digit none of its options stands for shows its catch-all option.
+    for (const ControlRow& r : row_.controls) {
+        if (r.kind != ControlKind::Option || !r.otherwise) continue;
+        const std::int32_t stored = ReadNumber(r);
+        const bool matched = std::any_of(row_.controls.begin(), row_.controls.end(), [&](const ControlRow& o) {
+            return o.kind == ControlKind::Option && o.field == r.field && o.position == r.position && o.value == stored;
+        });
+        if (!matched) control<QRadioButton>(r.name)->setChecked(true);
     }
 }
 
@@ -330,9 +400,15 @@ void ButtonDialog::saveControlRows() {
         case ControlKind::Option:
             if (control<QRadioButton>(r.name)->isChecked()) WriteNumber(r, r.value);
             break;
+        case ControlKind::Command: break;
         case ControlKind::List: {
             const int index = control<QComboBox>(r.name)->currentIndex();
             if (index >= 0) WriteNumber(r, index);
+            break;
+        }
+        case ControlKind::ListText: {
+            auto* list = control<QComboBox>(r.name);
+            if (list->currentIndex() >= 0) WriteText(r, list->currentText().toStdString());
             break;
         }
         case ControlKind::Combo: WriteText(r, control<QComboBox>(r.name)->currentText().toStdString()); break;
@@ -342,6 +418,7 @@ void ButtonDialog::saveControlRows() {
 
 void ButtonDialog::Form_Load() {
     if (gNewObject) {
+        if (row_.newObjectNotice) forms::MsgBox(row_.newObjectNotice, forms::MB_OK | forms::MB_ICONINFORMATION);
         if (row_.defaults) row_.defaults(gSTU.object);
         gNewObject = false;
     }
@@ -352,6 +429,9 @@ void ButtonDialog::Form_Load() {
     loadKind();
     ShowFontControls(*this);
     if (row_.optionsPanel) LoadButtonOptions(*this);
+    if (!row_.linkControls)
+        for (const char* name : {"cboLinkButton", "txtLinkDelay"})
+            if (auto* w = control<QWidget>(name)) w->setEnabled(false);
 }
 
 void ButtonDialog::saveControls() {
@@ -429,14 +509,10 @@ void ListScreenButtons(QWidget& dialog) {
 
 void SizeButtonToName() {
     ObjectRecord& o = gSTU.object;
-    const TextSize name = MeasureObjectText(TrimBlanks(o.objName));
+    const TextMeasurement name = MeasureObjectText(TrimBlanks(o.objName));
     const int edge = 2 * (gButtonBevelWidth + gButtonBezelOffset);
     o.x2 = o.x1 + edge + name.width + 6;
     o.y2 = o.y1 + edge + name.height + 4;
 }
 
-void OpenButtonForm(const ButtonFormRow& row) {
-    ButtonDialog form(row);
-    form.build();
-    form.run();
-}
+void OpenButtonForm(const ButtonFormRow& row) { OpenForm<ButtonDialog>(row); }

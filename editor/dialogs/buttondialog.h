@@ -29,8 +29,10 @@ enum class ControlKind {
     Seconds,  // text box <-> milliseconds shown as seconds "0.0##", followed by "(sec)"
     Check,    // check box <-> 1 or 0
     List,     // drop-down list <-> index of the chosen entry
+    ListText, // drop-down list <-> the chosen entry's text
     Combo,    // editable combo box <-> text field
     Option,   // option button <-> the digit ControlRow::value when chosen
+    Command,  // command button: no field, its Click is the form's
 };
 
 struct ControlRow {
@@ -46,10 +48,15 @@ struct ControlRow {
     const RangeCheck* check = nullptr;  // run on focus loss
     const char* spin = nullptr;         // a spin button beside a Number box, stepping within low..high
     int low = 0, high = 0;
-    void (*fillList)(QComboBox&) = nullptr;  // List and Combo entries
-    // A stored index outside the list: true opens on no entry and keeps the stored value unless one
-    // is picked; false opens on the nearest entry.
+    void (*fillList)(QComboBox&) = nullptr;  // List, ListText and Combo entries
+    // List: a stored index outside the list opens on no entry and is kept unless one is picked (false:
+    // the nearest entry). ListText: a stored text no entry shows is added and chosen, so that it is
+    // kept (false: the first entry). A blank text always opens on the first entry.
     bool keepUnlisted = false;
+    bool checkedWhenNonZero = false;  // Check: checked for any digit but 0 (else only for 1)
+    bool otherwise = false;           // Option: chosen when no option of its field matches the value
+    bool disabled = false;
+    const char* labelName = nullptr;  // object name of the control's label
 };
 
 // One file chooser of a box: the common dialog with its filter, the remembered directory setting,
@@ -76,10 +83,15 @@ struct ButtonFormRow {
     int kind;
     int fontNameLength;        // 20, or 30 and 48 in some forms
     bool optionsPanel;         // false: the form has no Options panel
-    const char* optionsFocus;  // the control Options gives the focus to
-    void (*defaults)(ObjectRecord&);  // the kind's defaults for a new object (nullptr: none)
-    std::span<const ControlRow> controls;
-    std::span<const FileChooserRow> choosers;
+    const char* optionsFocus = nullptr;  // the control Options gives the focus to (nullptr: the link list)
+    void (*defaults)(ObjectRecord&) = nullptr;  // the kind's defaults for a new object (nullptr: none)
+    std::span<const ControlRow> controls = {};
+    std::span<const FileChooserRow> choosers = {};
+    // false: the link button list and the link delay are disabled (the form links otherwise).
+    bool linkControls = true;
+    // Shown (information icon) when the form opens for a new object, before anything else.
+    const char* newObjectNotice = nullptr;
+    const char* nameLabel = "Button Name:";
 };
 
 class ButtonDialog : public PropertyDialog {
@@ -98,6 +110,8 @@ public:
 protected:
     // What a form adds beyond its rows: controls in the upper part (above the rows), and their load and save.
     virtual void addKindControls(QBoxLayout&) {}
+    // Connects the form's own handlers once every control exists (end of build).
+    virtual void wireKind() {}
     virtual void loadKind() {}
     virtual void saveKind() {}
 
@@ -128,3 +142,10 @@ void ListScreenButtons(QWidget& dialog);
 
 // Opens the button form of that row modally on the current object.
 void OpenButtonForm(const ButtonFormRow& row);
+// The same with a form class of its own.
+template <class Form>
+void OpenForm(const ButtonFormRow& row) {
+    Form form(row);
+    form.build();
+    form.run();
+}

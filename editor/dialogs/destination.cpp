@@ -13,6 +13,7 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "editor/dialogs/numbertext.h"
+#include "editor/dialogs/othertable.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/xbase/kit.h"
 
@@ -23,39 +24,6 @@ namespace {
 
 constexpr int kFolderNameWidth = 15;
 constexpr int kMaxScreen = 99;
-
-// Another file's table, opened for reading and closed with the guard; a failed open leaves no error
-// code behind for a later check to report.
-class OtherTable {
-public:
-    OtherTable(const std::string& file, const char* extension) {
-        if (!OtherFileExists(file, extension)) return;
-        table_ = d4open(gDbHandle, HostPath(gFileDir + file + extension));
-        if (table_ <= 0) {
-            table_ = 0;
-            code4errorcode(gDbHandle, 0);
-        }
-    }
-    ~OtherTable() {
-        if (table_) d4close(table_);
-        code4errorcode(gDbHandle, 0);
-    }
-    OtherTable(const OtherTable&) = delete;
-    OtherTable& operator=(const OtherTable&) = delete;
-
-    // The named fields, or false when the table lacks one of them.
-    bool fields(std::initializer_list<std::pair<const char*, Field4*>> wanted) const {
-        if (!table_) return false;
-        FieldNameErrorsOff quiet;
-        for (const auto& [name, handle] : wanted)
-            if ((*handle = d4field(table_, name)) <= 0) return false;
-        return true;
-    }
-    Data4 table() const { return table_; }
-
-private:
-    Data4 table_ = 0;
-};
 
 // The folders table back on a row, unless it was at its end.
 void ReturnToRow(Data4 table, long row) {

@@ -1,6 +1,7 @@
 // Registration of the property dialogs under their form names, and the links the program fills.
 #include "editor/dialogs/dialogs.h"
 
+#include "editor/dialogs/buttonforms.h"
 #include "editor/dialogs/frmGotoButton.h"
 #include "editor/dialogs/objectdialogs.h"
 #include "editor/editor_globals.h"
@@ -15,6 +16,10 @@ void RegisterEditorDialogs() {
         form.build();
         form.run();
     });
+    for (const ButtonFormEntry& entry : kButtonForms) {
+        const ButtonFormEntry* form = &entry;
+        RegisterObjectDialog(entry.row->form, [form] { form->open(*form->row); });
+    }
 }
 
 EditorDialogLinks& editorDialogLinks() {

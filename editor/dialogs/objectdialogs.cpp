@@ -181,7 +181,7 @@ protected:
         ObjectRecord& o = Current();
         o.commonC[0] = Text(txtText).substr(0, kTextLength);
         o.shadowDe = std::clamp(static_cast<int>(NumericValue(Text(txtShadow))), 0, kMaxShadow);
-        const TextSize extent = MeasureObjectText(TrimBlanks(o.commonC[0]));
+        const TextMeasurement extent = MeasureObjectText(TrimBlanks(o.commonC[0]));
         o.x2 = o.x1 + extent.width + o.shadowDe;
         o.y2 = o.y1 + extent.height + o.shadowDe;
     }
@@ -304,7 +304,7 @@ private:
 
     static void SizeDataField(ObjectRecord& o) {
         const int digit = std::max(1, MeasureObjectText("8").width);
-        const TextSize name = MeasureObjectText(TrimBlanks(o.objName));
+        const TextMeasurement name = MeasureObjectText(TrimBlanks(o.objName));
         const int labelWidth = name.width + name.averageWidth;
         const int width = labelWidth + o.commonN[1] * digit + 2 * o.bevelWid;
         const int height = DataFieldBoxHeight(o.fntName, o.fntSize, o.fntStyle) + 2 * o.bevelWid;

@@ -35,6 +35,8 @@ const RangeCheck kTimeOutCheck{-1e300, kMaxDelaySeconds, "Time Out Cannot Exceed
 const RangeCheck kSpeedCheck{1, 9, "Invalid Speed Value", "1", "9", false};
 const RangeCheck kShadowCheck{-1e300, 25, "Invalid Shadow Setting", "", "25", false};
 const RangeCheck kFontSizeCheck{1, 999, "Invalid Font Size", "1", "999", false};
+const RangeCheck kLoopsCheck{1, 1e300, "Invalid Number of Loops", "1", "", false};
+const RangeCheck kAnimationSpeedCheck{1, 1e300, "Invalid Speed Value", "1", "", false};
 
 void RunRangeCheck(QLineEdit& box, const RangeCheck& check) {
     double value = NumericValue(box.text().toStdString());
@@ -99,6 +101,7 @@ int PropertyDialog::run() {
 }
 
 void PropertyDialog::cmdOK_Click() {
+    if (!mayClose()) return;
     forms::moveFocus(*cmdOK);
     if (hasFontPanel_ && !ValidateFontName(*this)) {
         if (auto* name = control<QLineEdit>("txtFontName")) name->setFocus();
@@ -110,7 +113,9 @@ void PropertyDialog::cmdOK_Click() {
     accept();
 }
 
-void PropertyDialog::cmdCancel_Click() { QDialog::reject(); }
+void PropertyDialog::cmdCancel_Click() {
+    if (mayClose()) QDialog::reject();
+}
 
 void PropertyDialog::reject() { cmdCancel_Click(); }
 

@@ -43,6 +43,8 @@ extern const RangeCheck kTimeOutCheck;    // at most 99,999.99 seconds
 extern const RangeCheck kSpeedCheck;      // 1..9
 extern const RangeCheck kShadowCheck;     // at most 25
 extern const RangeCheck kFontSizeCheck;   // 1..999
+extern const RangeCheck kLoopsCheck;      // at least 1
+extern const RangeCheck kAnimationSpeedCheck;  // at least 1
 void RunRangeCheck(QLineEdit& box, const RangeCheck& check);
 
 // The parent for a property dialog: the canvas's window when there is one.
@@ -65,6 +67,8 @@ protected:
     virtual bool validate() { return true; }
     // The controls into the current object (after every check passed).
     virtual void saveControls() = 0;
+    // False while the form is busy (a preview runs): OK and Cancel then do nothing.
+    virtual bool mayClose() const { return true; }
 
     // OK: the focus goes to OK and pending events run (the left box's check), the font name is
     // checked, the controls go into the record, gDialogAccepted is set and the form unloads.

@@ -417,6 +417,8 @@ void setProgramDirectory(std::string_view hostFolder) {
 
 std::string windowsDirectory() { return configFolderHost() + "\\"; }
 
+std::string systemDirectory() { return windowsDirectory() + "SYSTEM\\"; }
+
 bool makeDirectories(std::string_view path) {
     std::string host = resolve(path);
     if (host.empty()) return false;

@@ -73,6 +73,9 @@ void setProgramDirectory(std::string_view hostFolder);
 // The user's settings folder for the program ($XDG_CONFIG_HOME/corvane, else ~/.config/corvane), host
 // path with a trailing "\". It is not created here; writers create it when they need it.
 std::string windowsDirectory();
+// The system directory: the Windows directory's SYSTEM folder ("<windowsDirectory>SYSTEM\"), where the
+// installer puts the shared libraries and the programs look for them after their own folder.
+std::string systemDirectory();
 // Creates a directory and its missing parents. False on failure.
 bool makeDirectories(std::string_view path);
 // Creates one directory whose parent exists (the old MkDir). False when it exists already, its parent

@@ -2,6 +2,11 @@
 // from the window surface, and mouse and key events passed on in the run time's terms.
 #include "platform/forms/canvas.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -42,7 +47,7 @@ Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     createSurfaces();
 }
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas() { releaseCapture(); }
 
 void Canvas::createSurfaces() {
     const gdi::Display& d = gdi::Display::instance();
@@ -108,6 +113,82 @@ void Canvas::paintEvent(QPaintEvent* e) {
     for (const QRect& r : rest) painter.fillRect(r, Qt::white);
 }
 
+// ---- capture and confinement ----------------------------------------------------------------
+
+void Canvas::setCapture() {
+    if (captured_) return;
+    captured_ = true;
+    qApp->installEventFilter(this);
+}
+
+void Canvas::releaseCapture() {
+    if (!captured_) return;
+    captured_ = false;
+    qApp->removeEventFilter(this);
+}
+
+bool Canvas::eventFilter(QObject* watched, QEvent* e) {
+    if (!captured_ || (e->type() != QEvent::MouseMove && e->type() != QEvent::MouseButtonRelease))
+        return QWidget::eventFilter(watched, e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    // The canvas's own events take their usual way; those of its controls become the canvas's.
+    if (!w || w == this || !isAncestorOf(w)) return QWidget::eventFilter(watched, e);
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QPoint p = confinedCanvasPoint(w->mapTo(this, m->position().toPoint()));
+    const int shift = shiftOf(m->modifiers());
+    if (e->type() == QEvent::MouseMove) {
+        if (onMouseMove) onMouseMove(buttonsOf(m->buttons()), shift, p.x(), p.y());
+    } else if (onMouseUp) {
+        onMouseUp(buttonOf(m->button()), shift, p.x(), p.y());
+    }
+    return true;
+}
+
+void Canvas::confinePointer(int left, int top, int right, int bottom) {
+    // Never beyond what the canvas shows.
+    left = std::max(left, 0);
+    top = std::max(top, scaleTop_);
+    right = std::min(right, width() - 1);
+    bottom = std::min(bottom, scaleTop_ + height() - 1);
+    confinement_ = gdi::Rect{left, top, std::max(left, right) + 1, std::max(top, bottom) + 1};
+    confined_ = true;
+}
+
+void Canvas::releasePointer() {
+    confined_ = false;
+    confinement_ = gdi::Rect{};
+}
+
+void Canvas::clampToConfinement(int& x, int& y) const {
+    if (!confined_) return;
+    x = std::clamp(x, confinement_.left, confinement_.right - 1);
+    y = std::clamp(y, confinement_.top, confinement_.bottom - 1);
+}
+
+QPoint Canvas::confinedCanvasPoint(const QPoint& widgetPoint) {
+    const QPoint at = canvasPointOf(widgetPoint);
+    int x = at.x(), y = at.y();
+    clampToConfinement(x, y);
+    if (x != at.x() || y != at.y()) setPointerPos(x, y);
+    return QPoint(x, y);
+}
+
+QPoint Canvas::globalOf(const QPoint& widgetPoint) const {
+    // A canvas shown through a graphics view (scaled) maps through the view that shows it.
+    if (QGraphicsProxyWidget* proxy = graphicsProxyWidget()) {
+        const QPointF scenePoint = proxy->mapToScene(QPointF(widgetPoint));
+        if (QGraphicsScene* scene = proxy->scene(); scene && !scene->views().isEmpty()) {
+            QGraphicsView* view = scene->views().first();
+            return view->viewport()->mapToGlobal(view->mapFromScene(scenePoint));
+        }
+    }
+    return mapToGlobal(widgetPoint);
+}
+
+void Canvas::setPointerPos(int x, int y) { QCursor::setPos(globalOf(QPoint(x, y - scaleTop_))); }
+
+// ---- events ----------------------------------------------------------------------------------
+
 void Canvas::mousePressEvent(QMouseEvent* e) {
     if (onMouseDown)
         onMouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), static_cast<int>(e->position().x()),
@@ -115,15 +196,13 @@ void Canvas::mousePressEvent(QMouseEvent* e) {
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* e) {
-    if (onMouseUp)
-        onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), static_cast<int>(e->position().x()),
-                  static_cast<int>(e->position().y()) + scaleTop_);
+    const QPoint p = confinedCanvasPoint(e->position().toPoint());
+    if (onMouseUp) onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y());
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e) {
-    if (onMouseMove)
-        onMouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), static_cast<int>(e->position().x()),
-                    static_cast<int>(e->position().y()) + scaleTop_);
+    const QPoint p = confinedCanvasPoint(e->position().toPoint());
+    if (onMouseMove) onMouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), p.x(), p.y());
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -150,7 +229,8 @@ int Canvas::virtualKeyOf(int k) {
     if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
     switch (k) {
     case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: return 9;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;  // Shift+Tab comes as its own key
     case Qt::Key_Return:
     case Qt::Key_Enter: return 13;
     case Qt::Key_Shift: return 16;

@@ -1,6 +1,8 @@
 // The persistent-bitmap canvas: a widget that shows one gdi surface (the window surface) and keeps
 // a second, the buffer surface (the persistent bitmap), both of the virtual display's size.
 // Drawing code writes into the surfaces through gdi; the widget paints from the window surface.
+// Its mouse can be captured (presses on its child controls then move and end on the canvas) and
+// the pointer confined to a rectangle of it.
 #pragma once
 
 #include <QWidget>
@@ -61,6 +63,27 @@ public:
     void setMousePointer(Pointer p);
     Pointer mousePointer() const { return pointer_; }
 
+    // Mouse capture: while set, the moves and the release of a press on one of the canvas's child
+    // controls are the canvas's own events (in canvas coordinates), and the control sees none of them.
+    void setCapture();
+    void releaseCapture();
+    bool hasCapture() const { return captured_; }
+
+    // Pointer confinement, in canvas coordinates, edges inclusive (kept within the visible canvas):
+    // while set, mouse positions are clamped into it and the real pointer is put back onto the
+    // clamped point when it leaves.
+    void confinePointer(int left, int top, int right, int bottom);
+    void releasePointer();
+    bool pointerConfined() const { return confined_; }
+    // The confinement while confined (right and bottom exclusive, as gdi rectangles are).
+    gdi::Rect confinement() const { return confinement_; }
+    // The point clamped into the confinement (unchanged while not confined).
+    void clampToConfinement(int& x, int& y) const;
+    // Moves the real pointer onto canvas point (x, y).
+    void setPointerPos(int x, int y);
+    // The canvas point of a point of the canvas widget (adds the vertical origin) and back.
+    QPoint canvasPointOf(const QPoint& widgetPoint) const { return widgetPoint + QPoint(0, scaleTop_); }
+
     // Events in canvas coordinates; keys as virtual-key codes, key presses as character codes.
     std::function<void(int button, int shift, int x, int y)> onMouseDown, onMouseUp;
     std::function<void(int button, int shift, int x, int y)> onMouseMove;
@@ -79,14 +102,24 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     void keyReleaseEvent(QKeyEvent*) override;
+    // Tab and Shift+Tab are the canvas's keys, not a move of the focus.
+    bool focusNextPrevChild(bool) override { return false; }
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A mouse position of the widget in canvas coordinates, clamped while the pointer is confined;
+    // the real pointer follows a clamped position.
+    QPoint confinedCanvasPoint(const QPoint& widgetPoint);
+    QPoint globalOf(const QPoint& widgetPoint) const;
     std::shared_ptr<gdi::Surface> window_, buffer_;
     std::unique_ptr<gdi::DC> windowDC_, bufferDC_;
     bool autoRedraw_ = false;
     int scaleTop_ = 0;
     const gdi::Palette* palette_ = nullptr;
     Pointer pointer_ = Pointer::Default;
+    bool captured_ = false;
+    bool confined_ = false;
+    gdi::Rect confinement_;  // canvas coordinates
 };
 
 }  // namespace forms

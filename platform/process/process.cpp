@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 
 #include "platform/dosfs/dosfs.h"
+#include "platform/process/windows.h"
 #include "platform/profile/profile.h"
 
 extern char** environ;
@@ -160,6 +161,8 @@ ProcessId startProgram(const StartRequest& request) {
         return 0;
     }
     gLastError.clear();
+    if (request.state == WindowState::Minimized || request.state == WindowState::Maximized)
+        applyFirstWindowState(ProcessId(pid), request.state);
     if (!request.takeFocus && gFocusHook) gFocusHook();
     return ProcessId(pid);
 }

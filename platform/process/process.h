@@ -11,9 +11,10 @@
 
 namespace process {
 
-// What the old program start asked of the new window. A Linux desktop gives no portable way to set the
-// first state of another program's window (the window manager places and sizes it), so:
-//   Normal, Maximized, Minimized  the program starts as it is, with our standard streams;
+// What the old program start asked of the new window:
+//   Normal                        the program's window comes up as the program makes it;
+//   Maximized, Minimized          the program's first top-level window (found by its _NET_WM_PID) is
+//                                 given that state when it appears (windows.h);
 //   Hidden                        the program starts without a terminal: its standard input, output
 //                                 and error are /dev/null.
 // takeFocus false: right after the start the focus hook runs, so that the caller's window takes the

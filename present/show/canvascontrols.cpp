@@ -59,8 +59,8 @@ void CanvasControls::buildCanvasControls(forms::Canvas* canvas) {
     }
     lblXY = new QLabel(" XXX, YYY, -1", ToolBox[0]);
     lblXY->setObjectName("lblXY");
-    lblXY->setGeometry(4, ToolBox[0]->height() - 20, 92, 16);
-    ToolBox[0]->resize(100, ToolBox[0]->height() + 20);
+    lblXY->setGeometry(4, ToolBox[0]->height() - 20, 92, 30);  // the position and, below it, the bitmap flag
+    ToolBox[0]->resize(100, ToolBox[0]->height() + 34);
 
     txtDataField = new QLineEdit(canvas);
     txtDataField->setObjectName("txtDataField");

@@ -155,6 +155,7 @@ frmPreview::frmPreview() {
     canvas->onKeyDown = [this](int key, int shift) { Form_KeyDown(key, shift); };
     canvas->onKeyUp = [](int key, int shift) { callLink(previewLinks().canvasKeyUp, key, shift); };
     canvas->onKeyPress = [](int ascii) { callLink(previewLinks().canvasKeyPress, ascii); };
+    callLink(previewLinks().connectCanvas, canvas);
     fitDisplay();
 }
 

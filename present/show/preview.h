@@ -84,6 +84,8 @@ struct PreviewLinks {
     std::function<void(int button, int shift, int x, int y)> canvasMouseDown, canvasMouseMove, canvasMouseUp;
     std::function<void(int keyCode, int shift)> canvasKeyDown, canvasKeyUp;
     std::function<void(int keyAscii)> canvasKeyPress;
+    // The window's canvas controls (toolbox, title bars, icons) to their handlers, once, as the window loads.
+    std::function<void(forms::Canvas* canvas)> connectCanvas;
     // The visible toolbox, its position and pressed buttons from the canvas that is left to the new one.
     std::function<void(forms::Canvas* from, forms::Canvas* to)> copyToolboxState;
     std::function<void()> refreshDataFieldEditor;  // the in-place editor over to the new canvas

@@ -51,10 +51,10 @@ inline const std::vector<Layer>& Layers() {
         // Benchmarks and fuzz targets drive any floor below the program.
         {"bench",
          {"editor", "folderdata", "apps", "present/show", "present", "present/transitions", "core", "core/base",
-          "common", "imagelib", "imagelib/client", "animctl", "platform/*"}},
+          "common", "imagelib", "imagelib/client", "animctl", "devprep", "setup", "platform/*"}},
         {"fuzz",
          {"editor", "folderdata", "apps", "present/show", "present", "present/transitions", "core", "core/base",
-          "common", "imagelib", "imagelib/client", "animctl", "platform/*"}},
+          "common", "imagelib", "imagelib/client", "animctl", "devprep", "setup", "platform/*"}},
     };
     return layers;
 }

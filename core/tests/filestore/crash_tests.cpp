@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <iterator>
 #include <random>
 #include <thread>
 
@@ -143,6 +144,22 @@ TEST_F(CrashSafeSave, KilledAtAnyMomentTheSetIsOldOrNew) {
         const Generation g = Observe();
         EXPECT_TRUE(g == oldGeneration || g == newGeneration) << "killed after " << microseconds << " us: " << g;
     }
+}
+
+TEST_F(CrashSafeSave, AJournalLineThatIsNoExtensionOfTheSetMovesNothing) {
+    RestorePristine();
+    // Lines that lead out of the staging folder to a file beside the set (which would move above it).
+    { std::ofstream(dir / "KEEP.TXT") << "beside the set"; }
+    fs::create_directories(dir / ".CRASH.saving");
+    { std::ofstream(dir / ".CRASH.saving" / "CRASH.DEF") << "staged"; }
+    { std::ofstream(dir / "CRASH.commit") << "\\..\\..\\KEEP.TXT\n/../../KEEP.TXT\n"; }
+    const Generation g = Observe();
+    EXPECT_EQ(g, oldGeneration);
+    std::ifstream kept(dir / "KEEP.TXT");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "beside the set");
+    EXPECT_FALSE(fs::exists(dir.parent_path() / "KEEP.TXT"));
+    EXPECT_FALSE(fs::exists(dir / "CRASH.commit"));
+    EXPECT_FALSE(fs::exists(dir / ".CRASH.saving"));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ int DialogPrompter::commonDialog(forms::CommonDialogRequest& request) {
     return answer ? answer(request) : forms::kDialogCancel;
 }
 
-TextSize FakeMeasure(const std::string&, int size, int, const std::string& text) {
-    return TextSize{static_cast<int>(text.size()) * 7 + size, size + 5, 6, size + 6};
+TextMeasurement FakeMeasure(const std::string&, int size, int, const std::string& text) {
+    return TextMeasurement{6, size + 6, static_cast<int>(text.size()) * 7 + size, size + 5};
 }
 
 std::string Dump(const ObjectRecord& in) {
@@ -108,7 +108,7 @@ void DialogTest::SetUp() {
     SetBeepHook(&forms::Beep);
     dialogs.files = &prompter;
     forms::setPrompter(&dialogs);
-    previousMeasurer = SetTextMeasurer(FakeMeasure);
+    previousMeasurer = SetTextMeasure(FakeMeasure);
     RegisterEditorDialogs();
     editorDialogLinks() = EditorDialogLinks{};
     gFontName = "Arial";
@@ -121,7 +121,7 @@ void DialogTest::SetUp() {
 }
 
 void DialogTest::TearDown() {
-    SetTextMeasurer(previousMeasurer);
+    SetTextMeasure(previousMeasurer);
     forms::setPrompter(&prompter);
     FileStoreTest::TearDown();
 }

@@ -34,7 +34,7 @@ public:
 
 // The fake measure: every character 7 pixels wide plus the point size; height size + 5; average width
 // 6; cell height size + 6. Text of a name in a 10-point font "GO" is 2 x 7 + 10 = 24 wide, 15 high.
-TextSize FakeMeasure(const std::string& face, int size, int style, const std::string& text);
+TextMeasurement FakeMeasure(const std::string& face, int size, int style, const std::string& text);
 
 // A one-line dump of every member of a record, to compare records whole (trailing blanks of texts,
 // which the table pads anyway, left out).
@@ -55,7 +55,7 @@ protected:
     bool stayedOpen = false;
 
     DialogPrompter dialogs;
-    TextMeasurer previousMeasurer;
+    TextMeasure previousMeasurer;
 };
 
 // Helpers on a shown dialog.

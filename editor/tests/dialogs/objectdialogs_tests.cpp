@@ -261,8 +261,8 @@ TEST_F(ObjectDialogs, DataFieldSizeComesFromLabelAndDigitWidths) {
         EXPECT_EQ(o.commonN[1], c.storedChars);
     }
     // A font whose digit measures nothing still gives every character a pixel.
-    SetTextMeasurer([](const std::string&, int, int, const std::string& text) {
-        return TextSize{text == "8" ? 0 : 30, 12, 6, 13};
+    SetTextMeasure([](const std::string&, int, int, const std::string& text) {
+        return TextMeasurement{6, 13, text == "8" ? 0 : 30, 12};
     });
     BeginNewObject(10);
     Open("frmDataField", [](QDialog& d) {

@@ -211,6 +211,9 @@ const SourceCase kSources[] = {
     {"mapped_refused_by_cut", cut8,
      {.colorMapType = 1, .imageType = 1, .mapLength = 1, .entrySize = 24, .bitsPerPixel = 8}, {0, 0, 0}, {0}, -1, {}},
     {"true16_rle_cut", cut8, {.imageType = 10, .width = 4, .bitsPerPixel = 16}, {}, {0x83, 0, 0}, 8, {0, 0, 0, 0}},
+    // A header of width 0: the output is a header (and map) of width 0 and no pixels.
+    {"width_zero_true24", toTrue15, {.imageType = 2, .width = 0, .height = 2, .bitsPerPixel = 24}, {}, {}, 0, {}},
+    {"width_zero_cut", cut8, {.imageType = 2, .width = 0, .height = 1, .bitsPerPixel = 16}, {}, {}, 8, {}},
     {"true16_with_a_map_skipped", cut8,
      {.colorMapType = 1, .imageType = 2, .mapLength = 2, .entrySize = 24, .width = 1, .bitsPerPixel = 16},
      Bytes(6, 0x55), {0, 0x0C}, 8, {3}},

@@ -1,8 +1,12 @@
 // Tests of the forms run time: timer limits and events, message boxes and common dialogs through
-// the prompter, busy pointers, the single-instance lock, menus, the canvas and the spin button.
+// the prompter, busy pointers, the single-instance lock, menus, the canvas with its mouse capture and
+// pointer confinement, control events, toggle groups and the spin button.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
 #include <QImage>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +23,8 @@
 
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/ddelink.h"
+#include "platform/forms/mouseevents.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/spinbutton.h"
@@ -407,8 +413,129 @@ TEST(Canvas, VirtualKeyCodes) {
     struct Case {
         int qt, vk;
     } cases[] = {{Qt::Key_A, 65}, {Qt::Key_7, 55}, {Qt::Key_F8, 119}, {Qt::Key_Escape, 27},
-                 {Qt::Key_Left, 37}, {Qt::Key_Down, 40}, {Qt::Key_Return, 13}, {Qt::Key_Delete, 46}};
+                 {Qt::Key_Left, 37}, {Qt::Key_Down, 40}, {Qt::Key_Return, 13}, {Qt::Key_Delete, 46},
+                 {Qt::Key_Tab, 9}, {Qt::Key_Backtab, 9}};
     for (const Case& k : cases) EXPECT_EQ(Canvas::virtualKeyOf(k.qt), k.vk) << k.qt;
+}
+
+TEST(Canvas, TabAndShiftTabAreKeysOfTheCanvasNotFocusMoves) {
+    QWidget form;
+    Canvas c(&form);
+    auto* other = new QToolButton(&form);
+    other->setFocusPolicy(Qt::StrongFocus);
+    std::vector<std::pair<int, int>> keys;
+    c.onKeyDown = [&](int key, int shift) { keys.emplace_back(key, shift); };
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::sendEvent(&c, &tab);
+    QApplication::sendEvent(&c, &backtab);
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{9, 0}, {9, kShiftMask}}));
+}
+
+QMouseEvent mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    return QMouseEvent(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : button,
+                       type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+}
+
+TEST(Canvas, AConfinedPointerIsClampedIntoItsRectangleWithinTheCanvas) {
+    Canvas c;
+    c.resize(200, 100);
+    c.setScaleTop(40);
+    std::vector<std::pair<int, int>> moves, ups;
+    c.onMouseMove = [&](int, int, int x, int y) { moves.emplace_back(x, y); };
+    c.onMouseUp = [&](int, int, int x, int y) { ups.emplace_back(x, y); };
+    // Canvas coordinates; the bottom is cut to the last row the canvas shows (40 + 99).
+    c.confinePointer(20, 50, 150, 400);
+    EXPECT_TRUE(c.pointerConfined());
+    EXPECT_EQ(c.confinement(), (gdi::Rect{20, 50, 151, 140}));
+    for (QPoint at : {QPoint(5, 0), QPoint(60, 30), QPoint(190, 95)}) {
+        QMouseEvent e = mouse(QEvent::MouseMove, at);
+        QApplication::sendEvent(&c, &e);
+    }
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, {-30, -30});
+    QApplication::sendEvent(&c, &up);
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{20, 50}, {60, 70}, {150, 135}}));
+    EXPECT_EQ(ups, (std::vector<std::pair<int, int>>{{20, 50}}));
+    c.releasePointer();
+    QMouseEvent free = mouse(QEvent::MouseMove, {5, 0});
+    QApplication::sendEvent(&c, &free);
+    EXPECT_EQ(moves.back(), std::make_pair(5, 40));
+    // A horizontal line: one row.
+    c.confinePointer(30, 60, 500, 60);
+    int x = 10, y = 90;
+    c.clampToConfinement(x, y);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 60);
+}
+
+TEST(Canvas, ACapturedMouseMovesAndEndsOnTheCanvasWhereverItWasPressed) {
+    Canvas c;
+    c.resize(200, 100);
+    auto* label = new QLabel("title", &c);
+    label->setGeometry(50, 10, 60, 20);
+    std::vector<std::string> events;
+    c.onMouseMove = [&](int, int, int x, int y) { events.push_back("move " + std::to_string(x) + "," + std::to_string(y)); };
+    c.onMouseUp = [&](int b, int, int x, int y) { events.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+    MouseEvents seen;
+    seen.onMouseMove = [&](int, int, int, int) { events.push_back("label move"); };
+    WatchControl(label, seen);
+    QMouseEvent before = mouse(QEvent::MouseMove, {1, 1});
+    QApplication::sendEvent(label, &before);
+    c.setCapture();
+    EXPECT_TRUE(c.hasCapture());
+    QMouseEvent move = mouse(QEvent::MouseMove, {5, 6});
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, {7, 8});
+    QApplication::sendEvent(label, &move);
+    QApplication::sendEvent(label, &up);
+    c.releaseCapture();
+    QMouseEvent after = mouse(QEvent::MouseMove, {1, 1});
+    QApplication::sendEvent(label, &after);
+    EXPECT_EQ(events, (std::vector<std::string>{"label move", "move 55,16", "up 57,18", "label move"}));
+}
+
+// ---- Control events and toggle groups ----------------------------------------------------------------------
+
+TEST(MouseEvents, AControlsMouseEventsEndThere) {
+    std::vector<std::string> got;
+    struct Parent : QWidget {
+        std::vector<std::string>* got = nullptr;
+        void mousePressEvent(QMouseEvent*) override { got->push_back("parent press"); }
+    } under;
+    under.got = &got;
+    auto* control = new QLabel(&under);
+    MouseEvents e;
+    e.onMouseDown = [&](int b, int s, int x, int y) {
+        got.push_back("down " + std::to_string(b) + " " + std::to_string(s) + " " + std::to_string(x) + "," + std::to_string(y));
+    };
+    e.onDblClick = [&] { got.push_back("double"); };
+    WatchControl(control, e);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 4), QPointF(3, 4), Qt::RightButton, Qt::RightButton,
+                      Qt::ControlModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(3, 4), QPointF(3, 4), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(control, &press);
+    QApplication::sendEvent(control, &twice);
+    // Watching again replaces the handlers; a watched control without handlers still keeps its presses.
+    WatchControl(control, {});
+    QApplication::sendEvent(control, &press);
+    EXPECT_EQ(got, (std::vector<std::string>{"down 2 2 3,4", "double"}));
+}
+
+TEST(MouseEvents, AToggleGroupHasExactlyOneButtonDown) {
+    QWidget box;
+    std::vector<QAbstractButton*> buttons;
+    for (int i = 0; i < 3; ++i) buttons.push_back(new QToolButton(&box));
+    GroupToggleButtons(buttons);
+    buttons[1]->click();
+    buttons[2]->click();
+    EXPECT_FALSE(buttons[1]->isChecked());
+    EXPECT_TRUE(buttons[2]->isChecked());
+    buttons[2]->click();
+    EXPECT_TRUE(buttons[2]->isChecked()) << "the one down is not released by a click";
+    buttons[2]->setChecked(false);
+    EXPECT_TRUE(buttons[2]->isChecked());
+    buttons[0]->setChecked(true);
+    EXPECT_FALSE(buttons[2]->isChecked());
 }
 
 // ---- Spin button -----------------------------------------------------------------------------------------------
@@ -429,4 +556,27 @@ TEST(SpinButton, FiresOnPressThenRepeatsEveryDelayUntilReleased) {
     s.pressDown();
     s.release();
     EXPECT_EQ(downs, 1);
+}
+
+// A label's DDE link reaches the server registered under the topic's application name, and gives the
+// run time's error numbers when there is none, when no link is open and when the server refuses.
+TEST(DdeLink, OpensExecutesAndCloses) {
+    std::vector<std::string> seen;
+    forms::registerDdeServer("ProgMan", [&](const std::string& topic, const std::string& command) {
+        seen.push_back(topic + ":" + command);
+        return command != "[Refuse()]";
+    });
+    forms::DdeLabel label("Used for DDE with Program Manager");
+    EXPECT_EQ(label.LinkExecute("[A()]"), forms::kDdeNoChannel);
+    label.LinkTopic = "Nobody|Here";
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), forms::kDdeNoServer);
+    label.LinkTopic = "PROGMAN|Progman";
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), 0);
+    EXPECT_EQ(label.LinkExecute("[CreateGroup(X)]"), 0);
+    EXPECT_EQ(label.LinkExecute("[Refuse()]"), forms::kDdeRefused);
+    EXPECT_EQ(label.setLinkMode(forms::kLinkNone), 0);
+    EXPECT_EQ(label.LinkExecute("[B()]"), forms::kDdeNoChannel);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Progman:[CreateGroup(X)]", "Progman:[Refuse()]"}));
+    forms::registerDdeServer("ProgMan", {});
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), forms::kDdeNoServer);
 }

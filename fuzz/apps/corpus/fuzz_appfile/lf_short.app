@@ -1,0 +1,3 @@
+  OB Windows Application File Version 4.0 
+File:  SHOW
+Folder:  

@@ -1,0 +1,2 @@
+OB Windows Application File Version 3.0
+File:  X

@@ -1,0 +1,91 @@
+// The control event filter and the exclusive toggle groups.
+#include "platform/forms/mouseevents.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "platform/forms/canvas.h"
+
+namespace forms {
+namespace {
+
+int buttonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+    }
+}
+
+int buttonsOf(Qt::MouseButtons b) {
+    return (b & Qt::LeftButton ? kLeftButton : 0) | (b & Qt::RightButton ? kRightButton : 0) |
+           (b & Qt::MiddleButton ? kMiddleButton : 0);
+}
+
+int shiftOf(Qt::KeyboardModifiers m) {
+    return (m & Qt::ShiftModifier ? kShiftMask : 0) | (m & Qt::ControlModifier ? kCtrlMask : 0) |
+           (m & Qt::AltModifier ? kAltMask : 0);
+}
+
+class ControlWatcher : public QObject {
+public:
+    ControlWatcher(QWidget* control, MouseEvents events) : QObject(control), events_(std::move(events)) {
+        setObjectName("forms::ControlWatcher");
+    }
+    void replace(MouseEvents events) { events_ = std::move(events); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const int x = static_cast<int>(m->position().x()), y = static_cast<int>(m->position().y());
+            const int shift = shiftOf(m->modifiers());
+            if (e->type() == QEvent::MouseButtonPress && events_.onMouseDown)
+                events_.onMouseDown(buttonOf(m->button()), shift, x, y);
+            else if (e->type() == QEvent::MouseMove && events_.onMouseMove)
+                events_.onMouseMove(buttonsOf(m->buttons()), shift, x, y);
+            else if (e->type() == QEvent::MouseButtonRelease && events_.onMouseUp)
+                events_.onMouseUp(buttonOf(m->button()), shift, x, y);
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (events_.onDblClick) events_.onDblClick();
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    MouseEvents events_;
+};
+
+}  // namespace
+
+void WatchControl(QWidget* control, MouseEvents events) {
+    if (!control) return;
+    for (QObject* child : control->children())
+        if (auto* watcher = dynamic_cast<ControlWatcher*>(child)) {
+            watcher->replace(std::move(events));
+            return;
+        }
+    control->installEventFilter(new ControlWatcher(control, std::move(events)));
+}
+
+void GroupToggleButtons(const std::vector<QAbstractButton*>& buttons) {
+    if (buttons.empty() || !buttons.front()) return;
+    auto* group = new QButtonGroup(buttons.front()->parent());
+    group->setExclusive(true);
+    for (QAbstractButton* b : buttons)
+        if (b) {
+            b->setCheckable(true);
+            group->addButton(b);
+        }
+}
+
+}  // namespace forms
