@@ -7,6 +7,7 @@
 #include <map>
 
 #include "apps/doslayout.h"
+#include "apps/outsideprogram.h"
 #include "apps_fixture.h"
 
 namespace {
@@ -76,6 +77,17 @@ TEST_F(Tools, GlyphgenRefusesBadArgumentsWithoutAFile) {
         EXPECT_NE(Stderr().find("glyphgen: "), std::string::npos);
         EXPECT_FALSE(exists("X.FPK"));
     }
+}
+
+TEST_F(Tools, AnOutsideProgramGetsItsArgumentsAsTheyAreAndItsRunIsRecorded) {
+    // A stand-in for rtbind in the program directory: it writes its arguments one a line and ends with 3.
+    std::ofstream(dir / "rtbind") << "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > \"$(pwd)/args.txt\"\nexit 3\n";
+    fs::permissions(dir / "rtbind", fs::perms::owner_all);
+    gProgramDir = dir.string();
+    EXPECT_EQ(StartOutsideProgram("rtbind.exe", {"MAIN MENU", "", "a\"b", "C:\\X;rm -rf x"}), 3);
+    EXPECT_EQ(dosfs::readFile(path("args.txt")).value_or("?"), "[MAIN MENU]\n[]\n[a\"b]\n[C:\\X;rm -rf x]\n");
+    EXPECT_EQ(dosfs::readFile(path("crpif.bat")).value_or("?"), "rtbind.exe \"MAIN MENU\" \"\" a\"b \"C:\\X;rm -rf x\"\r\n");
+    EXPECT_EQ(StartOutsideProgram("nosuchprogram", {}), -1);
 }
 
 TEST_F(Tools, RtbindWritesTheApplicationOfADosMaster) {

@@ -589,11 +589,24 @@ bool copyFileNamed(std::string_view from, std::string_view toDirectory, std::str
         return false;
     }
     const std::string dst = (dir == "/" ? std::string() : dir) + "/" + std::string(name);
-    if (fs::equivalent(src, dst, ec)) {
-        clearError();
-        return true;
+    if (fs::exists(dst, ec)) {
+        if (fs::equivalent(src, dst, ec)) {
+            clearError();
+            return true;
+        }
+        return copyBesideAndRename(src, dst, from, dst);
     }
-    return copyBesideAndRename(src, dst, from, dst);
+    // No old file to keep: the copy goes to its place at once, and a failed one is removed again.
+    fs::copy_file(src, dst, fs::copy_options::none, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        std::error_code ignored;
+        fs::remove(dst, ignored);
+        setError("Cannot copy " + std::string(from) + " to " + dst + ": " + why);
+        return false;
+    }
+    clearError();
+    return true;
 }
 
 bool removeFile(std::string_view path) {
