@@ -3,6 +3,7 @@
 #include "obwin/menus.h"
 
 #include "apps/application.h"
+#include "apps/master.h"
 #include "core/base/settings.h"
 #include "core/filestore.h"
 #include "obwin/frmAbout.h"
@@ -240,14 +241,14 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuViewItem", 6, "Clear &All", nullptr, 0, "", 0, F, 0, "ClearView", ClearView},
 
     {"mnuApplicationItem", -1, "&Application", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuApplicationItem", 0, "&New", nullptr, 0, "", 0, AF, 0, "NewApplication", nullptr},
+    {"mnuApplicationItem", 0, "&New", nullptr, 0, "", 0, AF, 0, "NewApplication", NewApplication},
     {"mnuApplicationItem", 1, "&Open", nullptr, 0, "", 0, 0, 0, "OpenApplication", ApplicationOpenDialog},
     {"mnuApplicationItem", 2, "&Close", nullptr, 0, "", 0, F | AA, 0, "CloseApplication", CloseApplication},
     {"mnuApplicationItem", 3, "&Delete", nullptr, 0, "", 0, F | AA, 0, "DeleteApplication", DeleteApplication},
     {"mnuApplicationItem", 4, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuApplicationItem", 5, "&Setup", nullptr, 0, "", 0, F | AA, 0, "SetupApplication", nullptr},
+    {"mnuApplicationItem", 5, "&Setup", nullptr, 0, "", 0, F | AA, 0, "SetupApplication", SetupApplication},
     {"mnuApplicationItem", 6, "&Preview", nullptr, 0, "", 0, F | AF, 0, "PreviewApplication", PreviewApplication},
-    {"mnuApplicationItem", 7, "&Master", nullptr, 0, "", 0, F | AA, 0, "MasterApplication", nullptr},
+    {"mnuApplicationItem", 7, "&Master", nullptr, 0, "", 0, F | AA, 0, "MasterApplication", MasterApplication},
 
     {"mnuHelpItem", -1, "&Help", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuHelpItem", 0, "&Contents", nullptr, 0, "", 0, 0, 0, "WinHelp HELP_INDEX", HelpContents},

@@ -78,6 +78,9 @@ std::string windowsDirectory();
 std::string systemDirectory();
 // Creates a directory and its missing parents. False on failure.
 bool makeDirectories(std::string_view path);
+// Creates one directory whose parent exists (the old MkDir). False when it exists already, its parent
+// is missing or it cannot be made.
+bool makeDirectory(std::string_view path);
 
 // --- Wildcards ----------------------------------------------------------------------------------------
 // True when the name matches the pattern by DOS rules, ignoring case: pattern and name are split into a
@@ -110,6 +113,10 @@ std::vector<DirEntry> findFiles(std::string_view pathPattern);
 
 // --- Operations (false on failure; lastError() then tells why) -----------------------------------------
 bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
+// Copies a file into an existing directory under exactly the name given, replacing a file of that
+// spelling; no other spelling of the name is looked for, so the copy costs nothing for the size of the
+// directory. For writers that fill a directory themselves and know the names in it.
+bool copyFileNamed(std::string_view from, std::string_view toDirectory, std::string_view name);
 bool removeFile(std::string_view path);
 // Renames or moves a file or directory; an existing target file is replaced.
 bool renameFile(std::string_view from, std::string_view to);

@@ -43,6 +43,8 @@ inline const std::vector<Layer>& Layers() {
         // The other programs take only what they use from below.
         {"devprep", {"common", "imagelib/client", "platform/*"}},
         {"setup", {"common", "platform/*"}},
+        {"apps/rtbind", {"platform/*"}},
+        {"apps/glyphgen", {"platform/*"}},
         // Tests, benchmarks and fuzz targets.
         {"testsupport", {"platform/*"}},
         {"tests", {"testsupport"}},
