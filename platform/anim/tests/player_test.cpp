@@ -209,6 +209,35 @@ TEST_F(PlayerTest, SpeedOverridesTheDesignSpeedAndPauseAtEndHolds) {
     EXPECT_EQ(sink.stops[0].first, 4 * 100 + 500);
 }
 
+TEST_F(PlayerTest, APauseInAWaitKeepsTheRestOfIt) {
+    // The pause at the end (4 frames of 100 ms, then 500 ms) paused 100 ms into it for a second;
+    // the sound's lead of 300 ms paused 100 ms into it for a second.
+    anim::Handle held = loadNumbered(4, 40);
+    anim::setParm(held, anim::kParmSpeed, 100, 0);
+    anim::setParm(held, anim::kParmPause, 500, 0);
+    anim::play(held);
+    clock.advance(500);
+    anim::pause(held);
+    clock.advance(1000);
+    anim::play(held);
+    clock.advance(10000);
+    ASSERT_EQ(sink.stops.size(), 1u);
+    EXPECT_EQ(sink.stops[0].first, 4 * 100 + 1000 + 500);
+    anim::unload(held);
+
+    sink.frames.clear();
+    anim::Handle led = loadWithSound(-300, 0);
+    const long start = clock.now();
+    anim::play(led);
+    clock.advance(100);
+    anim::pause(led);
+    clock.advance(1000);
+    anim::play(led);
+    clock.advance(1000);
+    ASSERT_FALSE(sink.frames.empty());
+    EXPECT_EQ(sink.frames.front().first - start, 300 + 1000);
+}
+
 TEST_F(PlayerTest, FadesStartFromAndEndInTheFadeColour) {
     struct FadeCase { int type; int colour; };
     for (FadeCase c : {FadeCase{1, 0}, FadeCase{2, 255}}) {
