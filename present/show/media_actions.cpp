@@ -311,7 +311,7 @@ void VideoAction() {
 
 void DocumentAction() {
     ButtonRowGuard guard;
-    gDocumentFile = gSTU.object.fileName;
+    gDocumentFile = TrimBlanks(gSTU.object.fileName);  // the field's padding is no part of the name
     if (!FindObjectOnScreen(gSTU.object.winName, kDocumentWindowKind)) {
         refuse("Selected Document Window Not Found");
         return;

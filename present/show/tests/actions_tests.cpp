@@ -1,11 +1,14 @@
 // The media, system and place actions run through ExecuteButton on an offscreen canvas: messages and
 // the button as the current object afterwards, Place Image and Place Text pixels in the window and the
 // persistent bitmap, keyboard boxes, Run's program check and start, Serial Port bytes through a pty,
-// Video's window checks, AVI frames in pctAVI, software MPEG refusals, the MPEG board's Escape, the
-// analog command bytes, the video command table, and the Animation action's refusals.
+// Video's window checks, AVI frames in pctAVI, ReelMagic clips in pctReelMagic, software MPEG refusals,
+// the MPEG board's Escape, the analog command bytes, the video command table, the document window,
+// and the Animation action's refusals and its plays on the canvas's Animate and by the own player.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <chrono>
 #include <fstream>
@@ -26,14 +29,21 @@
 #include "platform/gdi/dc.h"
 #include "platform/mci/audio.h"
 #include "platform/mci/interpreter.h"
+#include "platform/anim/flc.h"
+#include "platform/anim/tests/flic_writer.h"
+#include "platform/cchost/controlwidget.h"
+#include "present/canvasmetrics.h"
 #include "present/render.h"
+#include "present/show/animate.h"
 #include "present/show/buttons.h"
+#include "present/show/document.h"
 #include "present/show/install.h"
 #include "present/show/media_actions.h"
 #include "present/show/system_actions.h"
 #include "core/tools.h"
 #include "pty_pair.h"
 #include "show_fixture.h"
+#include "testsupport/modal_answer.h"
 #include "testsupport/scoped_env.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +62,19 @@ struct Extra {
 bool reddish(gdi::ColorRef c) { return gdi::redOf(c) > 200 && gdi::greenOf(c) < 60 && gdi::blueOf(c) < 60; }
 bool bluish(gdi::ColorRef c) { return gdi::blueOf(c) > 200 && gdi::redOf(c) < 60 && gdi::greenOf(c) < 60; }
 bool greenDesk(gdi::ColorRef c) { return gdi::greenOf(c) > 100 && gdi::redOf(c) < 40 && gdi::blueOf(c) < 40; }
+bool greenish(gdi::ColorRef c) { return gdi::greenOf(c) > 200 && gdi::redOf(c) < 60 && gdi::blueOf(c) < 60; }
+
+// 'r', 'g', 'b' for the animation colours, '.' for anything else.
+char colourLetter(gdi::ColorRef c) { return reddish(c) ? 'r' : greenish(c) ? 'g' : bluish(c) ? 'b' : '.'; }
+char pixelLetter(QRgb c) { return colourLetter(gdi::rgb(qRed(c), qGreen(c), qBlue(c))); }
+
+// What a sampler saw, one letter per change, the other colours left out.
+struct ColourTrail {
+    std::string letters;
+    void see(char c) {
+        if (c != '.' && (letters.empty() || letters.back() != c)) letters += c;
+    }
+};
 
 // An uncompressed 15-bit TGA of one colour (5 bits a channel), top row first.
 void writeTga(const fs::path& path, int w, int h, int r5, int g5, int b5) {
@@ -199,6 +222,213 @@ TEST_F(Actions, AnimationSetsItsResultOnRefusals) {
     obutil::SETPALETTEFLAG(1);
     // A second open of the own player after the refused one still works: the player was closed.
     EXPECT_EQ(obutil::PLAYFLI((dir / "BAD.FLI").string().c_str(), 0, 0, gDrawDC, 2), -1);
+}
+
+// ---- Animation: plays on the canvas's Animate and by the own player ---------------------------------
+
+// An FLI of three 40 x 30 frames, red, green and blue, with the ring frame back to red.
+fliwriter::Bytes threeColourFli() {
+    fliwriter::Writer w(40, 30, false, 5);
+    fliwriter::Image prev(40, 30);
+    for (int f = 0; f <= 3; ++f) {
+        fliwriter::Image cur(40, 30, static_cast<std::uint8_t>(f % 3 + 1));
+        w.beginFrame();
+        if (f == 0) {
+            w.chunk(anim::kColor64, fliwriter::colourChunk({{0, {0, 0, 0, 63, 0, 0, 0, 63, 0, 0, 0, 63}}}));
+            w.chunk(anim::kByteRun, fliwriter::byteRunChunk(cur));
+        } else {
+            w.chunk(anim::kDeltaFli, fliwriter::lineDeltaChunk(prev, cur));
+        }
+        w.endFrame();
+        prev = cur;
+    }
+    return w.finish(3);
+}
+
+class AnimationPlays : public Actions {
+protected:
+    void SetUp() override {
+        Actions::SetUp();
+        const fliwriter::Bytes fli = threeColourFli();
+        std::ofstream(dir / "RGB.FLI", std::ios::binary).write(reinterpret_cast<const char*>(fli.data()), std::streamsize(fli.size()));
+        dosfs::setProgramDirectory(CORVANE_BIN_DIR);
+        animate = CreateAnimateControl(gCanvas);
+        dosfs::setProgramDirectory("");
+        ASSERT_TRUE(animate) << AnimationControlLibrary();
+        window = PlaceWindow("ANIM", 100, 120, 420, 320);
+        d4go(gSTU.table, window);
+        f4assign_int(gSTU.dbObjType, 83);
+        d4flush(gSTU.table);
+    }
+    void TearDown() override {
+        delete animate;
+        obutil::SETPALETTEFLAG(1);
+        gPelDepth = 16;
+        frmTools().tmrMisc.setInterval(1000);
+        Actions::TearDown();
+    }
+    long AnimationButton(const std::string& windowName, long loops, long speed, bool leaveLast) {
+        TestButton b;
+        b.kind = 55;
+        b.options = leaveLast ? "1" : "0";
+        b.x1 = 500, b.x2 = 600;
+        return Add(b, Extra{windowName, "RGB.FLI", "", "", "", "", loops, speed, 0, true});
+    }
+    // Runs sample every 5 ms while the button's action runs.
+    void ClickSampling(long button, const std::function<void()>& sample) {
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, sample);
+        sampler.start(5);
+        Click(button);
+    }
+    cchost::ControlWidget* animate = nullptr;
+    long window = 0;
+};
+
+TEST_F(AnimationPlays, OnTheControlInItsWindowLoopByLoopKeepingTheLastFrameWhenAsked) {
+    Present();
+    const int top = VerticalOrigin();
+    struct Case {
+        bool leaveLast;
+        std::string escapeAfter;   // Escape once these frames were seen; empty: none
+        const char* trail;
+    } cases[] = {
+        {true, "", "rgbrgb"},      // two loops, ending on frame 2
+        {false, "", "rgbrgb"},
+        {true, "rgb", "rgb"},      // the first loop's last frame is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaveLast ? "Leave Last Frame" : "removed at the end") + (c.escapeAfter.empty() ? "" : ", Escape"));
+        DisplayScreen();
+        const long button = AnimationButton("anim", 2, 5, c.leaveLast);
+        ColourTrail trail;
+        QRect placed;
+        QVariant speed, endLoop, endFrame, fullScreen;
+        bool escaped = false;
+        const auto start = Clock::now();
+        ClickSampling(button, [&] {
+            if (animate->isHidden()) return;
+            placed = animate->geometry();
+            animate->property(QStringLiteral("Speed"), speed);
+            animate->property(QStringLiteral("EndLoop"), endLoop);
+            animate->property(QStringLiteral("EndFrame"), endFrame);
+            animate->property(QStringLiteral("FullScreen"), fullScreen);
+            trail.see(pixelLetter(animate->grab().toImage().pixel(20, 15)));
+            if (!escaped && !c.escapeAfter.empty() && trail.letters == c.escapeAfter) {
+                escaped = true;
+                ButtonKeyDown(27);
+            }
+        });
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_EQ(trail.letters, c.trail);
+        EXPECT_EQ(placed, QRect(100, 120 - top, 40, 30));
+        EXPECT_EQ(speed, QVariant(60));        // speed 5: 5 x 10 + 10 ms
+        EXPECT_EQ(endLoop, QVariant(1));
+        EXPECT_EQ(endFrame, QVariant(2));
+        EXPECT_EQ(fullScreen, QVariant(false));
+        if (escaped) {
+            EXPECT_LT(took, 4 * 60 + 100);   // not the six frames of two loops
+        }
+        // The control goes away; the last frame stays in the window and its bitmap, or not at all.
+        EXPECT_TRUE(animate->isHidden());
+        EXPECT_EQ(animate->x(), -800);
+        EXPECT_EQ(animate->property(QStringLiteral("Animation")), QVariant(QString()));
+        EXPECT_EQ(bluish(Window(110, 130 - top)), c.leaveLast);
+        EXPECT_EQ(bluish(Buffer(110, 130 - top)), c.leaveLast);
+        EXPECT_EQ(gResult, -1);
+    }
+}
+
+// An 8-bit TGA whose map holds black, red, green, blue and the desk's green: drawn on an 8-bit
+// display it makes those the screen's colours and keeps the palette (the own player's case).
+void writePaletteTga(const fs::path& path) {
+    std::string bytes(18, '\0');
+    bytes[1] = 1;    // a colour map
+    bytes[2] = 1;    // colour-mapped
+    bytes[5] = 0, bytes[6] = 1;   // 256 entries
+    bytes[7] = 24;
+    bytes[12] = 8, bytes[14] = 8;
+    bytes[16] = 8;
+    bytes[17] = 0x20;
+    const int map[5][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 128, 0}};
+    for (int i = 0; i < 256; ++i) {
+        const int* rgb = map[i < 5 ? i : 0];
+        bytes += char(rgb[2]), bytes += char(rgb[1]), bytes += char(rgb[0]);
+    }
+    bytes += std::string(64, '\4');
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(AnimationPlays, ByTheOwnPlayerFrameByFrameOnTheMiscTimer) {
+    // An 8-bit display.
+    gdi::Display::instance().configure(640, 480, 8);
+    obutil::SETPELDEPTH(0);
+    gPelDepth = 8;
+    canvas->createSurfaces();
+    gWindowDC = gBufferDC = gDrawDC = nullptr;
+    ReadCanvasSurfaces();
+    gDrawDC = gWindowDC;
+    writePaletteTga(dir / "PAL8.TGA");
+    Present();
+    const int top = VerticalOrigin();
+    for (bool leaveLast : {true, false}) {
+        SCOPED_TRACE(leaveLast ? "Leave Last Frame" : "removed at the end");
+        DisplayScreen();
+        ASSERT_EQ(obutil::SHOWTGA(gDrawDC, 600, 400, 0, (dir / "PAL8.TGA").string().c_str(), 1), 0);
+        ASSERT_EQ(obutil::OKToSetPalette(), 0);
+        const long button = AnimationButton("ANIM", 2, 4, leaveLast);
+        ColourTrail trail;
+        int interval = 0;
+        bool controlShown = false;
+        const auto start = Clock::now();
+        ClickSampling(button, [&] {
+            interval = frmTools().tmrMisc.interval();
+            controlShown = controlShown || !animate->isHidden();
+            trail.see(colourLetter(Window(120, 135 - top)));
+        });
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        // The first picture at the open, then per loop the second, the third and the ring frame.
+        EXPECT_EQ(trail.letters, "rgbrgbr");
+        EXPECT_EQ(interval, 80);              // speed 4: 4 x 10 + 40 ms
+        EXPECT_GE(took, 7 * 80 - 40);         // six frames and the tick that ends the play
+        EXPECT_FALSE(controlShown);
+        EXPECT_FALSE(frmTools().tmrMisc.running());
+        EXPECT_EQ(reddish(Window(120, 135 - top)), leaveLast);
+        EXPECT_EQ(reddish(Buffer(120, 135 - top)), leaveLast);
+        EXPECT_TRUE(greenDesk(Window(150, 135 - top)));   // beside the 40 x 30 picture
+    }
+}
+
+// ---- Document -------------------------------------------------------------------------------------
+
+TEST_F(Actions, DocumentShowsTheFileOverItsWindowAndClosesWithOk) {
+    std::ofstream(dir / "NOTES.TXT", std::ios::binary) << "first line\nsecond line\r\nlast";
+    const long docWindow = PlaceWindow("DOCWIN", 60, 80, 459, 379);
+    d4go(gSTU.table, docWindow);
+    f4assign_int(gSTU.dbObjType, 80);
+    d4flush(gSTU.table);
+    TestButton b;
+    b.kind = 75;
+    b.x1 = 500, b.x2 = 600;
+    const long button = Add(b, Extra{"docwin", "NOTES.TXT"});
+    canvas->show();
+    Present();
+    const QPoint corner = gCanvas->mapToGlobal(QPoint(60, 80 - VerticalOrigin()));
+    bool answered = false;
+    auto document = testsupport::answerNextModal<frmDocument>([&](frmDocument& d) {
+        answered = true;
+        EXPECT_EQ(d.windowTitle().toStdString(), "NOTES.TXT");
+        EXPECT_EQ(d.pos(), corner);
+        EXPECT_EQ(d.size(), QSize(400, 300));
+        EXPECT_EQ(d.txtDocument->toPlainText().toStdString(), "first line\nsecond line\nlast\n");
+        d.cmdOK->click();
+    });
+    Click(button);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(answers.prompts.empty());
+    EXPECT_EQ(gDocumentFile, "NOTES.TXT");
 }
 
 // ---- Place Image and Place Text ------------------------------------------------------------------
@@ -599,6 +829,50 @@ TEST_F(VideoClips, AviPlaysInPctAviToItsEnd) {
     EXPECT_NEAR(took, cliptest::probeDurationMs(clip), 100);  // the end is seen within the poll
     EXPECT_FALSE(mci::playerOfAlias("clip"));
     delete pctAVI;
+}
+
+TEST_F(VideoClips, ReelMagicPlaysInPctReelMagicToItsEndOrEscape) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i color=c=blue:size=64x48:rate=25:duration=0.6 -c:v mpeg1video -f mpeg", "BLUE.MPG"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i color=c=blue:size=64x48:rate=25:duration=3 -c:v mpeg1video -f mpeg", "LONG.MPG"));
+    auto* pct = new QWidget(gCanvas);
+    pct->setObjectName("pctReelMagic");
+    pct->hide();
+    gDigitalVideoBoard = 1;
+    VideoWindow("MPG", '1', 100, 110, 259, 229);
+    const long toEnd = VideoButton("MPG", "BLUE.MPG"), escaped = VideoButton("MPG", "LONG.MPG");
+    Present();
+    const int top = VerticalOrigin();
+    struct Case {
+        long button;
+        bool escape;
+        std::int64_t expectMs;
+    } cases[] = {{toEnd, false, cliptest::probeFrames("BLUE.MPG") * 40}, {escaped, true, 300}};   // 25 a second
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escape ? "Escape" : "to its end");
+        QImage during;
+        QRect placed;
+        QColor background;
+        QTimer::singleShot(250, [&] {
+            if (pct->isHidden()) return;
+            placed = pct->geometry();
+            background = pct->palette().color(QPalette::Window);
+            during = pct->grab().toImage();
+        });
+        if (c.escape) QTimer::singleShot(300, [] { ButtonKeyDown(27); });
+        const auto start = Clock::now();
+        Click(c.button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_EQ(placed, QRect(100, 110 - top, 350, 239));   // 5250 x 3585 twips
+        EXPECT_EQ(background, QColor(0, 128, 128));           // the screen has no background image
+        ASSERT_FALSE(during.isNull());
+        EXPECT_EQ(pixelLetter(during.pixel(175, 120)), 'b');
+        EXPECT_NEAR(took, c.expectMs, 150);
+        EXPECT_TRUE(pct->isHidden());
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+    }
+    gDigitalVideoBoard = 0;
+    delete pct;
 }
 
 TEST_F(VideoClips, SoftwareMpegRefusedByPutIsClosedSoTheNextClipPlays) {
