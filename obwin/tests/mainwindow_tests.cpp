@@ -25,6 +25,9 @@
 #include "core/filestate.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
+#include "present/render.h"
+#include "present/show/system_actions.h"
+#include "core/fileset.h"
 #include "platform/forms/msgbox.h"
 #include "platform/gdi/dc.h"
 #include "platform/forms/tests/qt_test_env.h"
@@ -238,6 +241,33 @@ TEST_F(StartedProgram, CommandGuardBeepsUnderTheBusyPointerAndDropsThePendingLin
     for (int i = 2; i <= 9; ++i) EXPECT_EQ(item("mnuEditItem", i).checked(), i == 3) << i;
     EXPECT_TRUE(main->ToolboxBtn[1]->isChecked());
     EXPECT_FALSE(main->ToolboxBtn[0]->isChecked());
+}
+
+// A Menu button runs its command through the program's own menus, though every action runs under the
+// hourglass that the menu commands refuse.
+TEST_F(StartedProgram, MenuButtonsReachTheMenuCommandsThroughTheProgramsWiring) {
+    start(false);
+    const bool before = gAutoShow;
+    gSTU.object.commonN[0] = 5;  // Image: AutoShow
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        gCanvas->setMousePointer(forms::Pointer::Hourglass);
+        const int beeps = forms::beepCount();
+        MenuAction();
+        EXPECT_EQ(forms::beepCount(), beeps);
+        EXPECT_EQ(gAutoShow, click == 1 ? !before : before);
+        EXPECT_EQ(item("mnuImageItem", 0).checked(), gAutoShow);
+        EXPECT_EQ(gCanvas->mousePointer(), forms::Pointer::Hourglass);
+    }
+    // File: Print Image is the folder data's command, which finds no image field on an empty screen.
+    gScreenObjects.clear();
+    gSTU.object.commonN[0] = 2;
+    answers.prompts.clear();  // start-up's own messages
+    MenuAction();
+    ASSERT_EQ(answers.prompts.size(), 1u);
+    EXPECT_EQ(answers.prompts[0], "There are no image fields on this screen");
+    gSTU.object = ObjectRecord{};
+    gCancelled = false;
 }
 
 TEST_F(StartedProgram, EditModesAndTogglesMirrorTheirGlobals) {
