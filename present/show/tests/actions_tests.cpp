@@ -766,6 +766,14 @@ TEST_F(Actions, RunStartsDosProgramsThroughCrpifAndRefusesWhatItCannotRun) {
         EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
         EXPECT_EQ(dosfs::currentHostDirectory(), dir.string());
     }
+    // The DOS name of a host program: the marker is looked for in the file the start runs.
+    b.options = "0";
+    fs::remove(cases[0].stamp);
+    Click(Add(b, Extra{"", "tools\\winstamp.exe dosname"}));
+    for (int i = 0; i < 200 && read(cases[0].stamp).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read(cases[0].stamp), "dosname\n");
+    EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
+
     b.options = "1";
     fs::remove(stamped);
     Click(Add(b, Extra{"", "TOOLS\\STAMP cleared"}));
