@@ -62,6 +62,8 @@ protected:
 };
 
 TEST_F(Sequence, InstallsFromARelativeSourceAndWritesSettingsFoldersAndItems) {
+    const std::string earlier = "[PathInfo]\r\nOBPath=C:\\OLD\r\n";
+    writeBytes(drive() / "CORVANE" / "ob.ini", earlier);  // the settings go to the Windows directory all the same
     ScriptedPrompter prompter;
     ::Setup window;
     gSetupWindow = &window;
@@ -81,6 +83,7 @@ TEST_F(Sequence, InstallsFromARelativeSourceAndWritesSettingsFoldersAndItems) {
     EXPECT_EQ(profile::GetPrivateProfileString("PathInfo", "BackGroundPath", "", 256, ini), "C:\\CORVANE\\Backgrnd");
     EXPECT_EQ(profile::GetPrivateProfileString("PathInfo", "OBPath", "", 256, ini), "C:\\CORVANE");
     EXPECT_EQ(profile::GetPrivateProfileKeys("PathInfo", ini).size(), 11u);
+    EXPECT_EQ(readBytes(drive() / "CORVANE" / "ob.ini"), earlier);
     ASSERT_EQ(programs->entryFiles().size(), 3u);  // Corvane, Hardware Setup, Readme
     EXPECT_EQ(fs::path(programs->entryFiles()[1]).filename(), "corvane-corvane-hardware-setup.desktop");
     ASSERT_EQ(prompter.asked.size(), 1u);
