@@ -1,10 +1,10 @@
 // The media, system and place actions run through ExecuteButton on an offscreen canvas: messages and
 // the button as the current object afterwards, Place Image and Place Text pixels in the window and the
 // persistent bitmap, keyboard boxes, Run's program check and start, Serial Port bytes through a pty,
-// Sound buttons, Video's window checks, AVI frames in pctAVI, ReelMagic clips in pctReelMagic, software
-// MPEG refusals, the MPEG board's Escape and its wave files, analog commands on a pty, the video command
-// table, the document window, and the Animation action's refusals, its full-screen link rule and its
-// plays on the canvas's Animate and by the own player.
+// Sound buttons, Video's window checks, AVI frames in pctAVI, ReelMagic clips in pctReelMagic, Escape in
+// each clip's wait, software MPEG refusals, the MPEG board's wave files, analog commands on a pty, the
+// video command table, the document window, and the Animation action's refusals, its full-screen link
+// rule and its plays on the canvas's Animate and by the own player.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -1129,6 +1129,36 @@ TEST_F(VideoClips, SoftwareMpegRefusedByPutIsClosedSoTheNextClipPlays) {
     EXPECT_TRUE(answers.prompts.empty());
     // Five pictures stepped at 25 a second.
     EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 160, 60);
+}
+
+TEST_F(VideoClips, EscapeEndsAviPlaysAndSoftwareMpegSteppingAtOnce) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=80x60:rate=25:duration=3 -c:v mjpeg", "LONG.AVI"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=64x48:rate=25:duration=3 -c:v mpeg1video -f mpeg", "LONG.MPG"));
+    auto* pctAVI = new QWidget(gCanvas);
+    pctAVI->setObjectName("pctAVI");
+    pctAVI->hide();
+    VideoWindow("AVI", '2', 100, 100, 259, 219);
+    VideoWindow("MPG", '1', 300, 100, 459, 219);
+    const long avi = VideoButton("AVI", "LONG.AVI"), mpeg = VideoButton("MPG", "LONG.MPG");
+    Present();
+    for (long button : {avi, mpeg}) {
+        SCOPED_TRACE(button == avi ? "AVI" : "software MPEG");
+        bool playing = false;
+        QTimer::singleShot(300, [&] {
+            playing = mci::playerOfAlias("clip") != nullptr;
+            ButtonKeyDown(27);
+        });
+        const auto start = Clock::now();
+        Click(button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(playing);
+        EXPECT_GE(took, 300);
+        EXPECT_LT(took, 300 + 150);            // not the three seconds of the clip
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+        EXPECT_TRUE(pctAVI->isHidden());
+        EXPECT_TRUE(answers.prompts.empty());
+    }
+    delete pctAVI;
 }
 
 TEST_F(VideoClips, EscapeEndsTheBoardPlayerAndClosesItOnce) {
