@@ -1045,26 +1045,31 @@ TEST_F(VideoClips, AviPlaysInPctAviToItsEnd) {
     VideoWindow("AVI", '2', 100, 100, 259, 219);
     const long button = VideoButton("avi", clip);
     Present();
-    QImage during;
-    bool visible = false;
-    QTimer::singleShot(300, [&] {
-        visible = !pctAVI->isHidden();
-        during = pctAVI->grab().toImage();
-    });
-    const auto start = Clock::now();
-    Click(button);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    EXPECT_TRUE(answers.prompts.empty());
-    EXPECT_TRUE(visible);
-    ASSERT_FALSE(during.isNull());
-    EXPECT_EQ(during.size(), QSize(160, 120));
-    const QRgb centre = during.pixel(80, 60);
-    EXPECT_GT(qRed(centre), 200);
-    EXPECT_LT(qGreen(centre), 60);
-    EXPECT_EQ(pctAVI->geometry(), QRect(100, 100, 160, 120));
-    EXPECT_TRUE(pctAVI->isHidden());
-    EXPECT_NEAR(took, cliptest::probeDurationMs(clip), 100);  // the end is seen within the poll
-    EXPECT_FALSE(mci::playerOfAlias("clip"));
+    for (int board : {0, 1}) {  // with the ReelMagic board too, an AVI clip plays through the AVI device
+        SCOPED_TRACE(board);
+        gDigitalVideoBoard = board;
+        QImage during;
+        bool visible = false;
+        QTimer::singleShot(300, [&] {
+            visible = !pctAVI->isHidden();
+            during = pctAVI->grab().toImage();
+        });
+        const auto start = Clock::now();
+        Click(button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_TRUE(visible);
+        ASSERT_FALSE(during.isNull());
+        EXPECT_EQ(during.size(), QSize(160, 120));
+        const QRgb centre = during.pixel(80, 60);
+        EXPECT_GT(qRed(centre), 200);
+        EXPECT_LT(qGreen(centre), 60);
+        EXPECT_EQ(pctAVI->geometry(), QRect(100, 100, 160, 120));
+        EXPECT_TRUE(pctAVI->isHidden());
+        EXPECT_NEAR(took, cliptest::probeDurationMs(clip), 100);  // the end is seen within the poll
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+    }
+    gDigitalVideoBoard = 0;
     delete pctAVI;
 }
 
