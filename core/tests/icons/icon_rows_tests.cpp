@@ -90,9 +90,8 @@ TEST_F(IconRows, AGlobalChangeMarksOneFolderUnderUseIcons1AndEveryFolderUnderUse
             for (std::size_t i = 0; i < ids.size(); ++i)
                 if (ids[i] == r.folder) marked.insert(static_cast<long>(i));
         }
-        std::set<long> expected = c.markedFolders;
-        if (c.useIcons == 2) EXPECT_EQ(Rows().at({ids[0], 2}).icon, 7);
-        EXPECT_EQ(marked, expected);
+        EXPECT_EQ(marked, c.markedFolders);
+        EXPECT_EQ(Rows().at({ids[0], 2}).icon, 7) << "an existing row keeps its icon";
     }
 }
 
