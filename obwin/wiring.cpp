@@ -3,6 +3,7 @@
 #include "obwin/wiring.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QVariant>
 
 #include "apps/application.h"
@@ -11,14 +12,20 @@
 #include "core/filestore.h"
 #include "core/filestore_links.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/dialogs/smalldialogs.h"
 #include "editor/editor_links.h"
+#include "editor/images/acquire.h"
+#include "editor/screens/screens_commands.h"
 #include "obwin/frmMain.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
+#include "platform/boards/capture.h"
 #include "platform/cchost/controlwidget.h"
+#include "platform/gdi/surface.h"
 #include "present/render.h"
 #include "present/show/animate.h"
 #include "present/show/buttons.h"
+#include "present/show/capture_action.h"
 #include "present/show/install.h"
 #include "present/show/system_actions.h"
 #include "present/show/preview.h"
@@ -49,6 +56,7 @@ void WireFileStore() {
     links.applicationFile = [] { return gAppFile; };
     links.closeApplication = [] { CloseApplication(); };
     links.statusLine = []() -> StatusLineControls* { return MainForm(); };
+    links.updateScreenIcons = UpdateScreenIcons;
 }
 
 // The presentation window switches the canvas with the main window's.
@@ -69,12 +77,19 @@ void WirePresentation() {
     menuActionLinks().imageMenuCommand = ImageMenuCommand;
 }
 
-// The screen editor: its side of the file store and the presentation window, the property dialogs, and
-// the menus and menu checks it calls.
+// The screen editor: its side of the file store and the presentation window, the property dialogs, the
+// small dialogs and the screen chooser, the menus and menu checks it calls, and its image acquisition for
+// the Capture button.
 void WireEditor() {
     InstallEditorLinks();
     RegisterEditorDialogs();
     EditorLinks& links = editorLinks();
+    links.pickMultipleScreens = PickMultipleScreens;
+    links.gridDialog = ShowGridForm;
+    links.displayEffectDialog = ShowDisplayEffectForm;
+    links.colorChangeDialog = ShowColorChangeForm;
+    editorDialogLinks().chooseGotoScreen = ChooseGotoScreen;
+    captureActionLinks().acquireImageIntoField = AcquireImageIntoField;
     links.editMenuCommand = EditMenuCommand;
     links.objectsMenuCommand = ObjectsMenuCommand;
     links.hyperButtonsMenuCommand = HyperButtonsMenuCommand;
@@ -82,6 +97,53 @@ void WireEditor() {
     links.checkMenuItem = [](const std::string& array, int index, bool on) {
         if (frmMain* m = MainForm()) m->menu(array).item(index).setChecked(on);
     };
+}
+
+// Where a canvas point shows on the screen: the main window's canvas as laid out, the presentation
+// window's through the scale of its display area.
+QPoint CanvasPointOnScreen(int x, int y) {
+    if (frmPreview* preview = PreviewForm(); preview && gCanvas == preview->canvas) {
+        const QRect area = preview->displayArea();
+        const double scale = preview->displayScale();
+        return preview->mapToGlobal(area.topLeft() + QPoint(int(x * scale), int(y * scale)));
+    }
+    if (!gCanvas) return {x, y};
+    return gCanvas->mapToGlobal(QPoint(x, y - gCanvas->scaleTop()));
+}
+
+// What the canvas shows under a screen rectangle, for the capture board's colour key.
+QImage CanvasPictureUnder(const QRect& screenRect) {
+    if (!gCanvas) return {};
+    QImage picture(screenRect.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    const QPoint origin = CanvasPointOnScreen(0, gCanvas->scaleTop());
+    const QPoint unit = CanvasPointOnScreen(1000, gCanvas->scaleTop() + 1000) - origin;
+    if (unit.x() <= 0 || unit.y() <= 0) return {};
+    const gdi::Surface& s = gCanvas->windowSurface();
+    QImage shown(s.width(), s.height(), QImage::Format_ARGB32);
+    s.toArgb32(gdi::Rect{0, 0, s.width(), s.height()}, reinterpret_cast<std::uint32_t*>(shown.bits()),
+               static_cast<int>(shown.bytesPerLine() / 4), &gdi::Display::instance().systemPalette());
+    for (int y = 0; y < picture.height(); ++y) {
+        const int sy = (screenRect.y() + y - origin.y()) * 1000 / unit.y();
+        if (sy < 0 || sy >= s.height()) continue;
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* from = reinterpret_cast<const QRgb*>(shown.constScanLine(sy));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int sx = (screenRect.x() + x - origin.x()) * 1000 / unit.x();
+            if (sx >= 0 && sx < s.width()) row[x] = from[sx];
+        }
+    }
+    return picture;
+}
+
+// The capture board's overlay over the canvas: its place on the screen and the colour key under it.
+void WireCaptureBoard() {
+    renderLinks().canvasToScreen = [](int& x, int& y) {
+        const QPoint p = CanvasPointOnScreen(x, y);
+        x = p.x();
+        y = p.y();
+    };
+    boards::setKeyMaskSource(CanvasPictureUnder);
 }
 
 // Application > Preview selects Try It through the Edit menu.
@@ -95,4 +157,5 @@ void WireSubsystems() {
     WirePresentation();
     WireEditor();
     WireApplications();
+    WireCaptureBoard();
 }

@@ -1,11 +1,14 @@
 // The started program with the editor wired in: each toolbox button does what its menu item does, the
-// Edit menu's marks follow New and Open, Edit > Grids works through the grid button, the canvas of the
+// Edit menu's marks follow New and Open, Edit > Grids works through the grid button and its dialog, the canvas of the
 // main window and of the presentation window take the editor's mouse and keys, and a smaller window
 // brings the toolbox back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +29,7 @@
 #include "obwin/startup.h"
 #include "core/statusline.h"
 #include "editor/canvasedit.h"
+#include "editor/dialogs/smalldialogs.h"
 #include "editor/editor_globals.h"
 #include "editor/editor_links.h"
 #include "editor/objectkinds.h"
@@ -35,7 +39,9 @@
 #include "platform/forms/tests/qt_test_env.h"
 #include "platform/xbase/kit.h"
 #include "present/render.h"
+#include "editor/screens/frmUpdateIcons.h"
 #include "present/show/preview.h"
+#include "testsupport/modal_answer.h"
 
 namespace {
 
@@ -148,7 +154,15 @@ TEST_F(Program, NewAndOpenShowTheToolboxWithTheirModeAndCloseHidesIt) {
     EXPECT_TRUE(main->ToolboxBtn[0]->isChecked());
 
     answers.saveAs = (folder / "SET1.STU").string();
-    ASSERT_TRUE(SaveFileAs());
+    {
+        // Save As offers the icon update first: no update.
+        auto update = testsupport::answerNextModal<frmUpdateIcons>([](frmUpdateIcons& d) {
+            d.optUpdate[0]->setChecked(true);
+            d.cmdOK->click();
+        });
+        ASSERT_TRUE(SaveFileAs());
+        EXPECT_TRUE(update.answered());
+    }
     CloseFile();
     EXPECT_FALSE(Item("mnuEditItem", 12).checked());
     EXPECT_TRUE(main->ToolBox[0]->isHidden());
@@ -202,13 +216,22 @@ TEST_F(Program, EachToolboxButtonDoesWhatItsMenuItemDoes) {
 
 TEST_F(Program, EditGridsGoesThroughTheGridButton) {
     FileMenuCommand(0);
-    Item("mnuEditItem", 11).click();  // no grid dialog in this program: as if cancelled
+    {
+        auto cancel = testsupport::answerNextModal<frmGrid>([](frmGrid& d) { d.cmdCancel->click(); });
+        Item("mnuEditItem", 11).click();
+    }
     EXPECT_FALSE(gGridVisible);
     EXPECT_FALSE(main->ToolboxBtn[kGridButton]->isChecked());
     EXPECT_FALSE(Item("mnuEditItem", 11).checked());
-    editorLinks().gridDialog = [] { gGridVisible = true; };
-    Item("mnuEditItem", 11).click();
+    {
+        auto ok = testsupport::answerNextModal<frmGrid>([](frmGrid& d) {
+            d.txtColWidth->setText("30");
+            d.cmdOK->click();
+        });
+        Item("mnuEditItem", 11).click();
+    }
     EXPECT_TRUE(gGridVisible);
+    EXPECT_EQ(gGridColWidth, 30);
     EXPECT_TRUE(main->ToolboxBtn[kGridButton]->isChecked());
     EXPECT_TRUE(Item("mnuEditItem", 11).checked());
     Item("mnuEditItem", 11).click();

@@ -3,7 +3,7 @@
 // writer of the held picture. Everything here runs on the UI thread; only the source decodes on its own.
 #include "platform/boards/capture.h"
 
-#include <QBitmap>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -39,7 +39,14 @@ public:
         setAutoFillBackground(false);
         connect(&tick_, &QTimer::timeout, this, [this] { pull(); });
         tick_.setInterval(15);
+        connect(&keyTick_, &QTimer::timeout, this, [this] {
+            if (onKeyTick) onKeyTick();
+        });
+        keyTick_.setInterval(250);
     }
+    std::function<void()> onKeyTick;
+    void startKeyChecks() { keyTick_.start(); }
+    void stopKeyChecks() { keyTick_.stop(); }
     void setSource(CaptureSource* source) { source_ = source; }
     void startPictures() { tick_.start(); }
     void stopPictures() { tick_.stop(); }
@@ -81,15 +88,23 @@ protected:
 
 private:
     CaptureSource* source_ = nullptr;
-    QTimer tick_;
+    QTimer tick_, keyTick_;
     QImage picture_;
     std::uint64_t shownSerial_ = 0;
     bool frozen_ = false;
 };
 
 struct Board {
+    Board() = default;
+    Board& operator=(Board&&) = default;
+    // At the process's end the window goes only while there is still an application to take it.
+    ~Board() {
+        if (!QCoreApplication::instance()) (void)window.release();
+    }
     std::unique_ptr<CaptureSource> source;
     std::unique_ptr<OverlayWindow> window;
+    KeyMaskSource keySource;
+    QRegion shape;
     QRect rect;
     bool keyed = true;
     std::uint32_t key = 0;
@@ -102,27 +117,37 @@ Board& board() {
     return b;
 }
 
-// The part of the screen under r that shows the key colour, in window coordinates; an empty optional
-// picture (no screen to read, as on the offscreen platform) counts as all key.
-QRegion keyedRegion(const QRect& r, std::uint32_t key) {
+// What the screen shows under r: the installed source, else the screen read directly.
+QImage pictureUnder(const QRect& r, const KeyMaskSource& source) {
+    if (source) return source(r);
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return QRegion(0, 0, r.width(), r.height());
-    const QImage under = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    if (!screen) return {};
+    return screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+}
+
+// The part of the screen under r that shows the key colour, in window coordinates; no picture to read
+// (as on the offscreen platform) counts as all key.
+QRegion keyedRegion(const QRect& r, std::uint32_t key, const KeyMaskSource& source) {
+    const QImage under = pictureUnder(r, source);
     if (under.isNull() || under.size() != r.size()) return QRegion(0, 0, r.width(), r.height());
-    QImage mask(r.size(), QImage::Format_Mono);
-    mask.fill(0);
     const QImage rgb = under.convertToFormat(QImage::Format_RGB32);
-    bool any = false;
+    // Runs of key pixels row by row, joined into one region.
+    std::vector<QRect> runs;
     for (int y = 0; y < rgb.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x)
-            if ((row[x] & 0xFFFFFFu) == key) {
-                mask.setPixel(x, y, 1);
-                any = true;
+        for (int x = 0; x < rgb.width();) {
+            if ((row[x] & 0xFFFFFFu) != key) {
+                ++x;
+                continue;
             }
+            const int start = x;
+            while (x < rgb.width() && (row[x] & 0xFFFFFFu) == key) ++x;
+            runs.emplace_back(start, y, x - start, 1);
+        }
     }
-    if (!any) return QRegion();
-    return QRegion(QBitmap::fromImage(mask, Qt::MonoOnly));
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    return region;
 }
 
 bool writeTga24(const std::string& file, const QImage& picture) {
@@ -192,22 +217,45 @@ int PCV_CreateWindow(std::int16_t left, std::int16_t top, std::int16_t width, st
     return 0;
 }
 
+namespace {
+
+// Shapes the window to the keyed part of the screen under it; shown only where there is some.
+void applyShape(Board& b) {
+    const QRegion shape =
+        b.keyed ? keyedRegion(b.rect, b.key, b.keySource) : QRegion(0, 0, b.rect.width(), b.rect.height());
+    if (shape == b.shape && b.window->isVisible() == !shape.isEmpty()) return;
+    b.shape = shape;
+    if (shape.isEmpty()) {
+        b.window->hide();  // nothing of the key on the screen there: the video stays out of sight
+        return;
+    }
+    b.window->setMask(shape);
+    if (!b.window->isVisible()) {
+        b.window->show();
+        b.window->raise();
+    }
+}
+
+}  // namespace
+
+void setKeyMaskSource(KeyMaskSource source) { board().keySource = std::move(source); }
+
 int PCV_EnableVideo() {
     Board& b = board();
     ++b.calls;
     if (!b.window || !b.source) return -1;
     b.window->hide();
-    const QRegion shape = b.keyed ? keyedRegion(b.rect, b.key) : QRegion(0, 0, b.rect.width(), b.rect.height());
+    b.shape = QRegion();
     b.source->start();
     b.window->setSource(b.source.get());
     b.window->setFrozen(b.frozen);
-    if (shape.isEmpty()) {
-        // Nothing of the key on the screen there: the video stays out of sight.
-        b.window->clearMask();
-    } else {
-        b.window->setMask(shape);
-        b.window->show();
-        b.window->raise();
+    applyShape(b);
+    if (b.keyed && b.keySource) {
+        b.window->onKeyTick = [] {
+            Board& on = board();
+            if (on.enabled && on.window) applyShape(on);
+        };
+        b.window->startKeyChecks();
     }
     b.window->startPictures();
     b.enabled = true;
@@ -219,6 +267,7 @@ int PCV_DisableVideo() {
     ++b.calls;
     if (b.window) {
         b.window->stopPictures();
+        b.window->stopKeyChecks();
         b.window->hide();
     }
     if (b.source) b.source->stop();
@@ -276,6 +325,8 @@ CaptureBoardState captureBoardState() {
     s.videoEnabled = b.enabled;
     s.frozen = b.frozen;
     s.window = b.rect;
+    s.videoBounds = b.enabled ? b.shape.boundingRect() : QRect();
+    s.windowShown = b.window && b.window->isVisible();
     s.colorKey = b.key;
     s.calls = b.calls;
     return s;
@@ -289,9 +340,11 @@ QImage captureWindowPicture() {
 void resetCaptureBoard() {
     Board& b = board();
     if (b.source) b.source->stop();
+    KeyMaskSource keep = std::move(b.keySource);
     b.window.reset();
     b.source.reset();
     b = Board{};
+    b.keySource = std::move(keep);
 }
 
 }  // namespace boards

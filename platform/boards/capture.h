@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace boards {
@@ -38,12 +39,21 @@ int PCV_UnFreezeVideo();
 int PCV_SaveImageRect(const std::string& file, std::int16_t left, std::int16_t top, std::int16_t width,
                       std::int16_t height, std::int16_t format, std::int16_t reserved);
 
+// What the screen shows in a rectangle (screen pixels), for the colour key: an image of the rectangle's
+// size, or a null image when it cannot be told (then the whole window shows video). The program installs
+// one that reads its canvas; without one the screen itself is read once, as the video comes on. An
+// installed source is read again every quarter of a second while the video runs.
+using KeyMaskSource = std::function<QImage(const QRect& screenRect)>;
+void setKeyMaskSource(KeyMaskSource source);
+
 // Observations for tests and the program.
 struct CaptureBoardState {
     bool sourceOpen = false;
     std::string sourceName;  // "smptebars", the camera's device or the file's host path
     bool windowCreated = false, videoEnabled = false, frozen = false;
     QRect window;            // screen pixels
+    QRect videoBounds;       // window pixels: where the window shows video (the keyed part); empty: nowhere
+    bool windowShown = false;
     std::uint32_t colorKey = 0;  // 0x00RRGGBB
     int calls = 0;           // PCV_ calls so far
 };

@@ -199,6 +199,30 @@ TEST_F(CaptureBoard, CallsWithoutWindowOrPictureFailAndWriteNothing) {
     EXPECT_FALSE(fs::exists(file));
 }
 
+TEST_F(CaptureBoard, TheVideoShowsOnlyWhereTheScreenHasTheKeyColour) {
+    // The screen under the window: black (the key) in its left 40 columns, white elsewhere; later all white.
+    bool allWhite = false;
+    boards::setKeyMaskSource([&](const QRect& r) {
+        QImage under(r.size(), QImage::Format_RGB32);
+        under.fill(Qt::white);
+        if (!allWhite)
+            for (int y = 0; y < r.height(); ++y)
+                for (int x = 0; x < 40; ++x) under.setPixel(x, y, qRgb(0, 0, 0));
+        return under;
+    });
+    ASSERT_EQ(boards::PCV_LoadConfiguration(), 0);
+    ASSERT_EQ(boards::PCV_SetColorKey(0), 0);
+    ASSERT_EQ(boards::PCV_CreateWindow(20, 10, 100, 50, 1), 0);
+    ASSERT_EQ(boards::PCV_EnableVideo(), 0);
+    EXPECT_EQ(boards::captureBoardState().videoBounds, QRect(0, 0, 40, 50));
+    EXPECT_TRUE(boards::captureBoardState().windowShown);
+    allWhite = true;  // the screen changed under the window: the video goes with its key
+    pump(400);
+    EXPECT_FALSE(boards::captureBoardState().windowShown);
+    EXPECT_EQ(boards::PCV_DisableVideo(), 0);
+    boards::setKeyMaskSource({});
+}
+
 TEST_F(CaptureBoard, ACameraWhereTheMachineHasOne) {
     std::string camera;
     for (int i = 0; i < 4 && camera.empty(); ++i)
