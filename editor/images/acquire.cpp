@@ -283,8 +283,9 @@ std::string ConvertImageFile(const std::string& source, int width, int height) {
                 return {};
             }
             const std::string t = host(table);
+            // The reduction gives its bits per pixel (8) on success.
             if (!dosfs::copyFile(w, s, true) || obutil::SetPalTable(t.c_str()) != 0 ||
-                obutil::CutTGAFile(s.c_str(), w.c_str()) != 0)
+                obutil::CutTGAFile(s.c_str(), w.c_str()) < 0)
                 return failed(source, {work, spare});
         }
     }

@@ -110,8 +110,13 @@ std::string ImageTest::Identify(const std::string& path) const {
     return out;
 }
 
+std::string ImageTest::Geometry(const std::string& path) const {
+    const std::string all = Identify(path);
+    return all.substr(0, all.rfind(' '));
+}
+
 std::uint32_t ImageTest::PixelAt(const std::string& path, int x, int y) const {
-    const std::string out = run("convert '" + path + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
+    const std::string out = run("convert '" + path + "' -auto-orient -format '%[fx:int(255*p{" + std::to_string(x) + "," +
                                 std::to_string(y) + "}.r)] %[fx:int(255*p{" + std::to_string(x) + "," +
                                 std::to_string(y) + "}.g)] %[fx:int(255*p{" + std::to_string(x) + "," +
                                 std::to_string(y) + "}.b)]' info: 2>/dev/null");

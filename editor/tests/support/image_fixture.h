@@ -35,7 +35,9 @@ protected:
     bool Convert(const std::string& arguments, const std::string& out) const;
     // identify's "<format> <width> <height> <bits per pixel>" (TGA, PCX...); "" when it cannot read it.
     std::string Identify(const std::string& path) const;
-    // The colour (0x00RRGGBB) ImageMagick reads at (x, y).
+    // identify's "<format> <width> <height>".
+    std::string Geometry(const std::string& path) const;
+    // The colour (0x00RRGGBB) ImageMagick reads at (x, y), the file's origin applied.
     std::uint32_t PixelAt(const std::string& path, int x, int y) const;
     // The files t<digits>.* left in the program directory.
     std::vector<std::string> TemporaryFilesLeft() const;
