@@ -43,6 +43,7 @@ inline const std::vector<Layer>& Layers() {
         // The other programs take only what they use from below.
         {"devprep", {"common", "imagelib/client", "platform/*"}},
         {"setup", {"common", "platform/*"}},
+        {"soundrec", {"platform/*"}},
         // Tests, benchmarks and fuzz targets.
         {"testsupport", {"platform/*"}},
         {"tests", {"testsupport"}},
