@@ -257,7 +257,8 @@ void DrawLiveVideoWindow(const WindowRect& r) {
 }
 
 void ShowLiveVideo(int x1, int y1, int x2, int y2) {
-    int left = x1, top = y1, right = x2, bottom = y2;
+    const int origin = VerticalOrigin();  // window rectangle to canvas coordinates
+    int left = x1, top = y1 + origin, right = x2, bottom = y2 + origin;
     if (renderLinks().canvasToScreen) {
         renderLinks().canvasToScreen(left, top);
         renderLinks().canvasToScreen(right, bottom);
