@@ -133,9 +133,14 @@ void frmScreens::layOut() {
     for (QPushButton* b : cmdButton) buttons->addWidget(b);
     buttons->addStretch();
     auto* all = new QHBoxLayout(this);
+    all->setContentsMargins(8, 8, 8, 8);  // the grid 8 pixels in from the window's corner
     all->addLayout(grid);
     all->addLayout(buttons);
     all->setSizeConstraint(QLayout::SetFixedSize);
+    // The keys move among the buttons only: OK, Cancel, Add, Delete.
+    hsbIcons->setFocusPolicy(Qt::NoFocus);
+    vsbIcons->setFocusPolicy(Qt::NoFocus);
+    pctIcons->setFocusPolicy(Qt::NoFocus);
 }
 
 int frmScreens::run() {

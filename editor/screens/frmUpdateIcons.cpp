@@ -30,6 +30,7 @@ frmUpdateIcons::frmUpdateIcons(QWidget* parent) : QDialog(parent) {
         options->addWidget(optUpdate[i]);
     }
     optUpdate[1]->setChecked(true);
+    optUpdate[1]->setFocus();  // the arrow keys move from the option that is selected
     cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
