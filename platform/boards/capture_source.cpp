@@ -202,6 +202,10 @@ bool CaptureSource::decodeNext() {
     return true;
 }
 
+void CaptureSource::setPaced(bool paced) {
+    if (kind_ != CaptureKind::Camera) impl_->paced = paced;
+}
+
 void CaptureSource::run() {
     while (!stopping_) {
         if (!decodeNext()) {

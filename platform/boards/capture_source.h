@@ -40,6 +40,8 @@ public:
     // Waits until a picture newer than serial is there, at most timeoutMs; false on time-out.
     bool waitForFrame(std::uint64_t serial, int timeoutMs) const;
 
+    // Files and bars are shown at their own times; unpaced, they come as fast as they decode (benchmarks).
+    void setPaced(bool paced);
     // Decodes the next picture on the caller's thread (the worker's step; benchmarks call it directly).
     // False at a read error that looping cannot mend.
     bool decodeNext();
