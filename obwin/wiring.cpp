@@ -2,8 +2,10 @@
 // that answers it. A subsystem added to the program gets its lines here.
 #include "obwin/wiring.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QPainter>
 #include <QVariant>
 
 #include "apps/application.h"
@@ -111,8 +113,25 @@ QPoint CanvasPointOnScreen(int x, int y) {
     return gCanvas->mapToGlobal(QPoint(x, y - gCanvas->scaleTop()));
 }
 
-// What the canvas shows under a screen rectangle, for the capture board's colour key.
+// What a modal window over the rectangle shows there (the frame capture window's black), or a null image
+// when no modal window covers it.
+QImage ModalPictureUnder(const QRect& screenRect) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return {};
+    const QPoint origin = modal->mapToGlobal(QPoint(0, 0));
+    if (!QRect(origin, modal->size()).contains(screenRect.center())) return {};
+    const QImage shot = modal->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage picture(screenRect.size(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.drawImage(QPoint(0, 0), shot, screenRect.translated(-origin));
+    return picture;
+}
+
+// What the canvas shows under a screen rectangle, for the capture board's colour key; a modal window over
+// it is what shows there instead.
 QImage CanvasPictureUnder(const QRect& screenRect) {
+    if (QImage modal = ModalPictureUnder(screenRect); !modal.isNull()) return modal;
     if (!gCanvas) return {};
     QImage picture(screenRect.size(), QImage::Format_RGB32);
     picture.fill(Qt::white);
