@@ -12,12 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/base/settings.h"
 #include "core/filestore.h"
 #include "core/base/globals.h"
 #include "obwin/menus.h"
 #include "core/statusline.h"
 #include "editor/editor_links.h"
 #include "editor/toolbox.h"
+#include "platform/boards/capture.h"
 #include "platform/forms/application.h"
 #include "present/render.h"
 #include "core/tools.h"
@@ -235,7 +237,11 @@ void frmMain::Form_Resize() {
     pctStatusBar[0]->show();
     pctStatusBar[1]->show();
     const bool minimised = windowState() & Qt::WindowMinimized;
-    if (!minimised && gLiveVideoRec > 0 && !(lastState_ & Qt::WindowMinimized)) DisplayScreen();
+    if (minimised && gLiveVideoRec > 0) {
+        if (gOverlayBoard == 1) boards::PCV_DisableVideo();
+    } else if (gLiveVideoRec > 0 && !(lastState_ & Qt::WindowMinimized)) {
+        DisplayScreen();
+    }
     lastState_ = windowState();
     lastWidth_ = w;
     lastHeight_ = h;

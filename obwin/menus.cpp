@@ -11,7 +11,9 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "obwin/startup.h"
+#include "editor/images/acquire.h"
 #include "editor/objects.h"
+#include "editor/screens/screens_commands.h"
 #include "editor/toolbox.h"
 #include "folderdata/dataedit.h"
 #include "folderdata/report.h"
@@ -104,6 +106,8 @@ void ToggleAutoShow() {
 }
 
 void ScreenAddFolder() { AddFolder(false, true); }
+void ImageCapture() { AcquireImageCommand(5); }
+void ImageImport() { AcquireImageCommand(7); }
 void ScreenDeleteFolder() { DeleteFolder(true); }
 
 void ApplicationOpenDialog() { OpenApplication(""); }
@@ -167,10 +171,10 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuScreenItem", 3, "Add &Folder...", nullptr, 0, "", 0, F, 0, "AddFolder", ScreenAddFolder},
     {"mnuScreenItem", 4, "D&elete Folder", nullptr, 0, "", 0, F, 0, "DeleteFolder", ScreenDeleteFolder},
     {"mnuScreenItem", 5, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuScreenItem", 6, "&Overview", nullptr, 0, "", 0, F, 0, "ShowOverview", nullptr},
+    {"mnuScreenItem", 6, "&Overview", nullptr, 0, "", 0, F, 0, "ShowOverview", ShowOverview},
     {"mnuScreenItem", 7, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuScreenItem", 8, "&Update Icons...", nullptr, 0, "", 0, F | kIfUseIcons | OFF, 0, "UpdateScreenIcons", nullptr},
-    {"mnuScreenItem", 9, "&Background", nullptr, 0, "", 0, F, 0, "ChooseBackground", nullptr},
+    {"mnuScreenItem", 8, "&Update Icons...", nullptr, 0, "", 0, F | kIfUseIcons | OFF, 0, "UpdateScreenIcons", UpdateScreenIcons},
+    {"mnuScreenItem", 9, "&Background", nullptr, 0, "", 0, F, 0, "ChooseBackground", ChooseBackground},
 
     {"mnuObjectsItem", -1, "&Objects", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuObjectsItem", 0, "&Text...", nullptr, 0, "", 0, F, 40, "PlaceObject", nullptr},
@@ -221,14 +225,14 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuImageItem", -1, "&Image", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuImageItem", 0, "&Auto Show", nullptr, 0, "", 0, kMenuChecked, 0, "gAutoShow", ToggleAutoShow},
     {"mnuImageItem", 1, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuImageItem", 2, "Show &Name...", nullptr, 0, "", 0, F, 0, "ShowImageNames", nullptr},
-    {"mnuImageItem", 3, "&Delete", nullptr, 0, "", 0, F, 0, "DeleteImageCommand", nullptr},
+    {"mnuImageItem", 2, "Show &Name...", nullptr, 0, "", 0, F, 0, "ShowImageNames", ShowImageNames},
+    {"mnuImageItem", 3, "&Delete", nullptr, 0, "", 0, F, 0, "DeleteImageCommand", DeleteImageCommand},
     {"mnuImageItem", 4, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuImageItem", 5, "&Capture...", nullptr, 0, "", 0, F | kIfOverlayBoard | OFF, 0, "AcquireImageCommand 5", nullptr},
+    {"mnuImageItem", 5, "&Capture...", nullptr, 0, "", 0, F | kIfOverlayBoard | OFF, 0, "AcquireImageCommand 5", ImageCapture},
     {"mnuImageItem", 6, "&Scan...", nullptr, 0, "", 0, F | kIfScanner | OFF, 0, "", nullptr},
-    {"mnuImageItem", 7, "&Import...", nullptr, 0, "", 0, F, 0, "AcquireImageCommand 7", nullptr},
+    {"mnuImageItem", 7, "&Import...", nullptr, 0, "", 0, F, 0, "AcquireImageCommand 7", ImageImport},
     {"mnuImageItem", 8, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuImageItem", 9, "&Options...", nullptr, 0, "", 0, F, 0, "ShowImageOptions", nullptr},
+    {"mnuImageItem", 9, "&Options...", nullptr, 0, "", 0, F, 0, "ShowImageOptions", ShowImageOptions},
     {"mnuImageItem", 10, "&Utilities...", nullptr, 0, "", 0, OFF, 0, "", nullptr},
 
     {"mnuViewItem", -1, "&View", nullptr, 0, "", 0, 0, 0, "", nullptr},

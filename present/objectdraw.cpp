@@ -13,6 +13,7 @@
 #include "core/fileset.h"
 #include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
+#include "platform/boards/capture.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/dc.h"
 #include "present/canvasmetrics.h"
@@ -225,9 +226,29 @@ void DrawLiveVideoWindow(const WindowRect& r) {
         DrawButtonFace(r, o.objName, colourOf(o.objBGC), colourOf(o.objFGC), kTextureClear, kButtonRaised);
     } else if (gOverlayBoard == 1) {
         // The colour key of the overlay: black, within the canvas.
-        FillOrFrameRect(gDrawDC, std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, CanvasWidth() - 1),
-                        std::min(r.y2, CanvasHeight() - 1), gdi::rgb(0, 0, 0), true);
+        const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0);
+        const int x2 = std::min(r.x2, CanvasWidth() - 1), y2 = std::min(r.y2, CanvasHeight() - 1);
+        FillOrFrameRect(gDrawDC, x1, y1, x2, y2, gdi::rgb(0, 0, 0), true);
+        // The live picture over it, only where the canvas itself is drawn (not an icon's bitmap).
+        if (gCanvas && (gDrawDC == gWindowDC || gDrawDC == gBufferDC)) ShowLiveVideo(x1, y1, x2, y2);
     }
+}
+
+void ShowLiveVideo(int x1, int y1, int x2, int y2) {
+    const int origin = VerticalOrigin();  // window rectangle to canvas coordinates
+    int left = x1, top = y1 + origin, right = x2, bottom = y2 + origin;
+    if (renderLinks().canvasToScreen) {
+        renderLinks().canvasToScreen(left, top);
+        renderLinks().canvasToScreen(right, bottom);
+    }
+    const auto l = static_cast<std::int16_t>(left), t = static_cast<std::int16_t>(top);
+    const auto w = static_cast<std::int16_t>(right - left), h = static_cast<std::int16_t>(bottom - top);
+    boards::PCV_LoadConfiguration();
+    boards::PCV_ClearVideoRect(l, t, w, h);
+    boards::PCV_SetColorKey(0);
+    boards::PCV_SaveConfiguration();
+    boards::PCV_CreateWindow(l, t, w, h, 1);
+    boards::PCV_EnableVideo();
 }
 
 void DrawMediaWindow(const WindowRect& r) {

@@ -40,6 +40,8 @@ void DrawCircleObject(const WindowRect& r);
 void DrawDataField(const WindowRect& r);
 void DrawImageField(const WindowRect& r);
 void DrawLiveVideoWindow(const WindowRect& r);
+// The capture board's live picture over a window rectangle (corners inclusive) of the canvas.
+void ShowLiveVideo(int x1, int y1, int x2, int y2);
 void DrawMediaWindow(const WindowRect& r);  // MPEG/AVI video, animation and document windows
 void DrawPlaceWindow(const WindowRect& r);
 

@@ -20,3 +20,15 @@ export CORVANE_INI="$tmp/no-corvane.ini"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
+
+# File > Save asks which screen icons to update (UseIcons 2); answers No Update by Escape.
+skip_icon_update() {
+  local update=""
+  for _ in $(seq 1 200); do
+    update="$(xdotool search --onlyvisible --name '^Update Screen Icons$' | head -1)"
+    [ -n "$update" ] && break
+    sleep 0.05
+  done
+  [ -n "$update" ] || fail "Save offered no icon update"
+  xdotool windowfocus --sync "$update" key Escape
+}

@@ -165,8 +165,9 @@ grep -qx 'Hannah |50.00' "$tmp/report.lines" || fail "no Hannah: $(cat "$tmp/rep
 grep -q 'Bob' "$tmp/report.lines" && fail "a folder outside the search was printed: $(cat "$tmp/report.lines")"
 grep -qx '\*\*\* Folders Printed = 3' "$tmp/report.lines" || fail "no count line: $(cat "$tmp/report.lines")"
 
-# 4. File > Save, then File > Exit.
+# 4. File > Save (its icon question answered No Update), then File > Exit.
 choose f s
+skip_icon_update
 await 10 'changed=0'
 choose f x
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done

@@ -49,8 +49,8 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine);
 
 // The argument vector of an outside program's counterpart from [Programs] of the platform settings
 // file (dosfs::configFile), split by splitCommandLine. Names are case-insensitive keys; the built-in
-// defaults are Terminal = "x-terminal-emulator", SoundRecorder = "gnome-sound-recorder". Empty when the
-// key is missing and has no default.
+// defaults are Terminal = "x-terminal-emulator", and SoundRecorder and SoundRec = the program soundrec in
+// the program directory. Empty when the key is missing and has no default.
 std::vector<std::string> programCounterpart(std::string_view name);
 
 // Runs a DOS command line ("RTBIND.EXE C:\MASTER\DEMO.API DEMO 1 1"): its words as an argument vector.

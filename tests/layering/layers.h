@@ -45,6 +45,7 @@ inline const std::vector<Layer>& Layers() {
         {"setup", {"common", "platform/*"}},
         {"apps/rtbind", {"platform/*"}},
         {"apps/glyphgen", {"platform/*"}},
+        {"soundrec", {"platform/*"}},
         // Tests, benchmarks and fuzz targets.
         {"testsupport", {"platform/*"}},
         {"tests", {"testsupport"}},

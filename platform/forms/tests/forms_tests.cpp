@@ -231,6 +231,27 @@ TEST(RecordingPrompter, RecordsEachQuestionAndAnswersTheDefault) {
     EXPECT_EQ(all.str(), "MSGBOX|48||Application already running\nMSGBOX|260|Corvane|Delete?\nDIALOG|1|Open Application\n");
 }
 
+TEST(RecordingPrompter, FileDialogsTakeTheAnswersFileInTurn) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("record.txt").toStdString(), answers = dir.filePath("answers.txt").toStdString();
+    std::ofstream(answers) << "/tmp/a.tga\r\n\n/tmp/b c.wav\n";
+    RecordingPrompter rec(file, answers);
+    PrompterScope scope(&rec);
+    CommonDialog d;
+    d.dialogTitle = "Select";
+    EXPECT_EQ(d.ShowOpen(), kDialogOk);
+    EXPECT_EQ(d.fileName, "/tmp/a.tga");
+    EXPECT_EQ(d.fileTitle, "a.tga");
+    EXPECT_EQ(d.ShowSave(), kDialogCancel) << "an empty line cancels";
+    EXPECT_EQ(d.ShowOpen(), kDialogOk);
+    EXPECT_EQ(d.fileName, "/tmp/b c.wav");
+    EXPECT_EQ(d.ShowOpen(), kDialogCancel) << "no answer left";
+    std::ifstream in(file);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str(), "DIALOG|1|Select|/tmp/a.tga\nDIALOG|2|Select\nDIALOG|1|Select|/tmp/b c.wav\nDIALOG|1|Select\n");
+}
+
 // ---- Common dialog ---------------------------------------------------------------------------------------
 
 TEST(CommonDialog, AcceptedAnswersAreTakenCancelLeavesThePropertiesAlone) {
