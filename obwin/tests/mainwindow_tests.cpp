@@ -1,6 +1,7 @@
 // The started program on Qt's offscreen platform: the menu tree and its states after start-up,
 // SetFileMenus and the Application menu override, the command guard under the busy pointer, the
-// Edit menu's check group, the splash and the About box.
+// Edit menu's check group, the Menu button's commands through the program's menus, the splash and the
+// About box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include "obwin/menus.h"
 #include "obwin/startup.h"
 #include "present/render.h"
+#include "editor/images/imageforms.h"
 #include "present/show/system_actions.h"
 #include "core/fileset.h"
 #include "platform/forms/msgbox.h"
@@ -259,13 +261,33 @@ TEST_F(StartedProgram, MenuButtonsReachTheMenuCommandsThroughTheProgramsWiring) 
         EXPECT_EQ(item("mnuImageItem", 0).checked(), gAutoShow);
         EXPECT_EQ(gCanvas->mousePointer(), forms::Pointer::Hourglass);
     }
-    // File: Print Image is the folder data's command, which finds no image field on an empty screen.
+    // The folder data's and the images' commands, which find no image field on an empty screen.
     gScreenObjects.clear();
-    gSTU.object.commonN[0] = 2;
-    answers.prompts.clear();  // start-up's own messages
+    const struct {
+        int option;
+        const char* message;
+    } refusals[] = {
+        {2, "There are no image fields on this screen"},  // File: Print Image
+        {6, "No Image Fields on This Screen"},            // Image: Show Name
+        {7, "No Image Fields on This Screen"},            // Image: Delete
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.option);
+        answers.prompts.clear();  // start-up's own messages too
+        gSTU.object.commonN[0] = r.option;
+        MenuAction();
+        ASSERT_EQ(answers.prompts.size(), 1u);
+        EXPECT_EQ(answers.prompts[0], r.message);
+    }
+    // Image: Options opens the image options.
+    bool optionsShown = false;
+    auto options = testsupport::answerNextModal<frmImageOptions>([&](frmImageOptions& d) {
+        optionsShown = true;
+        d.cmdCancel->click();
+    });
+    gSTU.object.commonN[0] = 8;
     MenuAction();
-    ASSERT_EQ(answers.prompts.size(), 1u);
-    EXPECT_EQ(answers.prompts[0], "There are no image fields on this screen");
+    EXPECT_TRUE(optionsShown);
     gSTU.object = ObjectRecord{};
     gCancelled = false;
 }
