@@ -120,10 +120,21 @@ Data4 OpenMasterTable(const std::string& file, const char* extension) {
 
 // ---- The run's steps ----------------------------------------------------------------------------------------
 
+// Where a file of the Windows run-time set is taken from: the libraries, like the program loads them,
+// beside the program, else from the system directory where the installer puts them; the rest from the
+// program directory.
+std::string RuntimeSource(const std::string& name) {
+    const std::string beside = gProgramDir + "\\" + name;
+    const bool library = name.size() > 3 && name.compare(name.size() - 3, 3, ".so") == 0;
+    if (!library || dosfs::FileExists(beside)) return beside;
+    const std::string system = dosfs::systemDirectory() + name;
+    return dosfs::FileExists(system) ? system : beside;
+}
+
 bool CopyRuntimeFiles(int format) {
     if (format == kMasterWindows) {
         for (const char* name : kWindowsRuntimeFiles)
-            if (!CopyFileOrAsk(gProgramDir + "\\" + name, gMasterDir + "\\" + name)) return false;
+            if (!CopyFileOrAsk(RuntimeSource(name), gMasterDir + "\\" + name)) return false;
         const std::string programIni = gProgramDir + "\\ob.ini";
         const std::string ini = dosfs::FileExists(programIni) ? programIni : WindowsDirectory() + "ob.ini";
         if (!CopyFileOrAsk(ini, gMasterDir + "\\ob.ini")) return false;

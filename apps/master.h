@@ -15,7 +15,8 @@ extern std::string gMasterDir;
 constexpr int kMasterDos = 1;
 constexpr int kMasterWindows = 2;
 
-// The Windows run-time set, copied from the program directory in this order, then ob.ini.
+// The Windows run-time set, copied in this order (the libraries from beside the program, else from the
+// system directory; the rest from the program directory), then ob.ini.
 extern const std::vector<const char*> kWindowsRuntimeFiles;
 // The eight tables of an authoring file, copied for every file to master.
 extern const std::vector<const char*> kFileSetExtensions;

@@ -16,6 +16,7 @@
 #include "testsupport/modal_answer.h"
 #include "apps_fixture.h"
 #include "core/base/settings.h"
+#include "platform/dosfs/dosfs.h"
 #include "platform/profile/profile.h"
 
 namespace {
@@ -239,6 +240,23 @@ TEST_F(Mastering, NoStopsTheRunWithoutCompletion) {
         ASSERT_GT(gSTU.table, 0);
         EXPECT_EQ(d4RecCount(gDBF.table), 1);
     }
+}
+
+TEST_F(Mastering, AnInstalledSystemsLibrariesComeFromTheSystemDirectory) {
+    // As installed: the libraries in the system directory only, except one a build left beside the program.
+    const fs::path system = dosfs::hostPath(dosfs::systemDirectory());
+    fs::create_directories(system);
+    for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so"}) {
+        fs::remove(dir / name);
+        std::ofstream(system / name, std::ios::binary) << "installed " << name;
+    }
+    Write("libanimctl.so", "beside the program");
+    EXPECT_TRUE(MasterFiles({"SHOW"}, kMasterWindows));
+    for (const std::string& m : prompter.messages) EXPECT_EQ(m.find(".SO'"), std::string::npos) << m;
+    const auto master = [&](const char* name) { return dosfs::readFile(path(std::string("MASTER/") + name)); };
+    EXPECT_EQ(master("libobutil.so"), "installed libobutil.so");
+    EXPECT_EQ(master("libcorvane_imagefile.so"), "installed libcorvane_imagefile.so");
+    EXPECT_EQ(master("libanimctl.so"), "beside the program") << "the copy the program itself loads";
 }
 
 TEST_F(Mastering, TheMastersSettingsChangeAlsoWithoutObjects) {

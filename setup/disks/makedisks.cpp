@@ -1,6 +1,7 @@
 // Build step: the install disks DISK1, DISK2, ... with the installation description setupcr.ins, a tag
 // file per disk and every file of the system compressed: the programs, the libraries (bound for the
-// system directory), the help pages, an empty serial.ob, the video mode test picture, the readme and
+// system directory), the help pages, an empty serial.ob, the video mode test picture, the readme, what
+// mastering for DOS takes from the program directory (rtbind, glyphgen, DOSRT\ and fntdnf.txt) and
 // the demo. The programs and libraries carry the version note the installer compares.
 //   corvane_makedisks <bin folder> <demo folder or -> <output folder> <version a.b.c.d>
 #include <algorithm>
@@ -123,6 +124,27 @@ int main(int argc, char** argv) {
     };
     program(1, "obwin", bin / "obwin");
     program(1, "devprep", bin / "devprep");
+    // Mastering for DOS runs these two and copies DOSRT\ whole; the conversion reads fntdnf.txt.
+    program(1, "rtbind", bin / "rtbind");
+    program(1, "glyphgen", bin / "glyphgen");
+    auto plain = [&](const std::string& subdir, const std::string& dest, const fs::path& from) {
+        if (!fs::is_regular_file(from)) {
+            std::fprintf(stderr, "missing %s\n", from.c_str());
+            std::exit(1);
+        }
+        files.push_back({1, 0, subdir, dest, readAll(from)});
+    };
+    plain("", "fntdnf.txt", bin / "fntdnf.txt");
+    std::vector<fs::path> runtime;
+    if (fs::is_directory(bin / "DOSRT"))
+        for (const auto& e : fs::directory_iterator(bin / "DOSRT"))
+            if (e.is_regular_file()) runtime.push_back(e.path());
+    if (runtime.empty()) {
+        std::fprintf(stderr, "missing %s\n", (bin / "DOSRT").c_str());
+        return 1;
+    }
+    std::sort(runtime.begin(), runtime.end());
+    for (const fs::path& p : runtime) plain("dosrt", "DOSRT\\" + p.filename().string(), p);
     files.push_back({1, 0, "", "readme.wri", kReadme});
     files.push_back({1, 0, "", "obtest.tga", testPicture()});
     fs::create_directories(out);

@@ -108,6 +108,18 @@ done < <(grep -E '^File[0-9]+=' "$disks/DISK1/setupcr.ins" | sed 's/^File[0-9]*=
 [ -x "$dest/obwin" ] && [ -x "$dest/devprep" ] || fail "the programs are not executable"
 for media in backgrnd icons images; do [ -d "$dest/$media" ] || fail "no $media folder"; done
 
+# What mastering for DOS takes from the program directory: DOSRT\ as the build has it, the font table,
+# and the two outside programs, which run from where they were installed.
+for f in "$bin"/DOSRT/* "$bin/fntdnf.txt"; do
+  cmp -s "$f" "$dest/${f#"$bin"/}" || fail "${f#"$bin"/} is not installed as the build has it"
+done
+"$dest/glyphgen" Birch 12 1 "$tmp/installed.FPK" || fail "the installed glyphgen does not run"
+"$bin/glyphgen" Birch 12 1 "$tmp/built.FPK" || fail "glyphgen of the build does not run"
+cmp -s "$tmp/installed.FPK" "$tmp/built.FPK" || fail "the installed glyphgen draws another font"
+"$dest/rtbind" "$tmp/none.API" X FOLDER1 1 2>"$tmp/rtbind.err"
+[ $? -eq 1 ] && [ ! -e "$tmp/none.API" ] && grep -q '^rtbind: ' "$tmp/rtbind.err" ||
+  fail "the installed rtbind does not refuse a directory without a DOS file: $(cat "$tmp/rtbind.err")"
+
 # ob.ini of the Windows directory: the 11 path settings, and what devprep wrote.
 ini="$windows/ob.ini"
 [ -f "$ini" ] || fail "no ob.ini in the Windows directory"

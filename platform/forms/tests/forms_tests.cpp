@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QImage>
 #include <QMessageBox>
@@ -451,6 +452,32 @@ TEST(Canvas, TabAndShiftTabAreKeysOfTheCanvasNotFocusMoves) {
     QApplication::sendEvent(&c, &tab);
     QApplication::sendEvent(&c, &backtab);
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{9, 0}, {9, kShiftMask}}));
+}
+
+TEST(Canvas, KeysATextBoxOnItLeavesAloneAreTheCanvasKeys) {
+    QWidget form;
+    Canvas c(&form);
+    auto* box = new QLineEdit(&c);
+    auto* other = new QToolButton(&form);
+    other->setFocusPolicy(Qt::StrongFocus);
+    form.show();
+    box->setFocus();
+    std::vector<std::pair<int, int>> keys;
+    c.onKeyDown = [&](int key, int shift) { keys.emplace_back(key, shift); };
+    const struct {
+        int qt;
+        Qt::KeyboardModifiers modifiers;
+    } presses[] = {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
+                   {Qt::Key_Up, Qt::NoModifier},  {Qt::Key_Down, Qt::NoModifier},
+                   {Qt::Key_A, Qt::NoModifier}};
+    for (const auto& p : presses) {
+        QKeyEvent e(QEvent::KeyPress, p.qt, p.modifiers, p.qt == Qt::Key_A ? QStringLiteral("a") : QString());
+        QApplication::sendEvent(box, &e);
+    }
+    // The box keeps what it types and the focus; the keys that leave a field go to the canvas.
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{9, 0}, {9, kShiftMask}, {38, 0}, {40, 0}}));
+    EXPECT_EQ(box->text(), "a");
+    EXPECT_FALSE(other->hasFocus());
 }
 
 QMouseEvent mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
