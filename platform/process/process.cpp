@@ -84,7 +84,19 @@ std::string withoutDosExtension(const std::string& name) {
     return name;
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+std::string programFile(std::string_view word) {
+    const std::string program(word);
+    for (const std::string& candidate : {dosfs::hostPath(program), dosfs::hostPath(withoutDosExtension(program))})
+        if (isRegularFile(candidate)) return candidate;
+    return std::string();
+}
 
 std::vector<std::string> splitCommandLine(std::string_view line) {
     std::vector<std::string> words;

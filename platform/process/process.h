@@ -62,6 +62,10 @@ std::vector<std::string> programCounterpart(std::string_view name);
 // started (lastError() tells why).
 int runDosCommandLine(std::string_view commandLine, std::string_view workingDirectory, WindowState state,
                       bool takeFocus, const std::function<void()>& pump = {});
+// The host file a program word of a command line names, as the DOS runner looks for it: as spelled,
+// else without a .EXE, .COM or .BAT extension ("C:\CORVANE\DEVPREP.EXE" is the program devprep there).
+// Empty when neither is a file.
+std::string programFile(std::string_view word);
 // The argument vector runDosCommandLine would start; empty when no program is found.
 std::vector<std::string> dosCommandArguments(std::string_view commandLine);
 

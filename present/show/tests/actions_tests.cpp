@@ -1,9 +1,10 @@
 // The media, system and place actions run through ExecuteButton on an offscreen canvas: messages and
 // the button as the current object afterwards, Place Image and Place Text pixels in the window and the
 // persistent bitmap, keyboard boxes, Run's program check and start, Serial Port bytes through a pty,
-// Video's window checks, AVI frames in pctAVI, ReelMagic clips in pctReelMagic, software MPEG refusals,
-// the MPEG board's Escape, the analog command bytes, the video command table, the document window,
-// and the Animation action's refusals and its plays on the canvas's Animate and by the own player.
+// Sound buttons, Video's window checks, AVI frames in pctAVI, ReelMagic clips in pctReelMagic, Escape in
+// each clip's wait, software MPEG refusals, the MPEG board's wave files, analog commands on a pty, the
+// video command table, the document window, and the Animation action's refusals, its full-screen link
+// rule and its plays on the canvas's Animate and by the own player.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -29,6 +31,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/mci/audio.h"
 #include "platform/mci/interpreter.h"
+#include "platform/mci/player.h"
 #include "platform/anim/flc.h"
 #include "platform/anim/tests/flic_writer.h"
 #include "platform/cchost/controlwidget.h"
@@ -338,6 +341,79 @@ TEST_F(AnimationPlays, OnTheControlInItsWindowLoopByLoopKeepingTheLastFrameWhenA
         EXPECT_EQ(bluish(Buffer(110, 130 - top)), c.leaveLast);
         EXPECT_EQ(gResult, -1);
     }
+}
+
+TEST_F(AnimationPlays, FullScreenReportsAGotoLinkWithoutDelayAndKeepsTheLastFrameOnACanvasSizedWindow) {
+    TestButton go;
+    go.kind = 15;
+    go.name = "GO";
+    go.x1 = 300, go.x2 = 360;
+    AddButton(go);
+    TestButton sound;
+    sound.kind = 51;
+    sound.name = "SND";
+    sound.x1 = 300, sound.x2 = 360, sound.y1 = 200, sound.y2 = 230;
+    AddButton(sound);
+    TestButton blankGo = go;  // a Goto button without a name: no blank link names it
+    blankGo.name = "";
+    blankGo.y1 = 300, blankGo.y2 = 330;
+    AddButton(blankGo);
+    const long button = AnimationButton("", 1, 1, false), kept = AnimationButton("", 1, 1, true);
+    for (long recno : {button, kept}) {
+        d4go(gSTU.table, recno);
+        f4assign(gSTU.dbObjName, "PLAY" + std::to_string(recno));
+    }
+    d4flush(gSTU.table);
+    animate->setProperty(QStringLiteral("FSDelay"), 0);  // no pause before the full-screen picture
+    Present();
+    const int top = VerticalOrigin();
+    struct Case {
+        long button;
+        const char* link;
+        long delay;
+        int result;  // gResult: 0 = not drawn released before the link runs
+    } cases[] = {
+        {button, "go", 0, 0},      // a Goto link without delay
+        {button, "GO", 300, -1},   // with a delay the button is drawn released first
+        {button, "SND", 0, -1},    // a link that is no Goto
+        {button, "", 0, -1},       // no link at all
+        {kept, "GO", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " after " + std::to_string(c.delay) + (c.button == kept ? ", Leave Last Frame" : ""));
+        DisplayScreen();
+        MakeCurrent(c.button);
+        gLinkButton = c.link;
+        gLinkDelay = c.delay;
+        QVariant fullScreen;
+        QRect placed;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            animate->property(QStringLiteral("FullScreen"), fullScreen);
+            if (!animate->isHidden()) placed = animate->geometry();
+        });
+        sampler.start(5);
+        gResult = 7;
+        AnimationAction();
+        sampler.stop();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_EQ(gResult, c.result);
+        EXPECT_EQ(d4recno(gSTU.table), c.button);
+        if (c.button == kept) {
+            // Played in a window covering the canvas, whose last frame stays on both surfaces.
+            EXPECT_EQ(fullScreen, QVariant(false));
+            EXPECT_EQ(placed, QRect(0, 0, CanvasWidth(), CanvasHeight()));
+            EXPECT_TRUE(bluish(Window(10, 10))) << "window";
+            EXPECT_TRUE(bluish(Buffer(10, 10))) << "bitmap";
+        } else {
+            EXPECT_EQ(fullScreen, QVariant(true));
+            EXPECT_TRUE(placed.isNull());   // the control itself stays off the canvas
+            EXPECT_FALSE(bluish(Window(10, 10 - top)));
+        }
+        EXPECT_TRUE(animate->isHidden());
+    }
+    gLinkButton.clear();
+    gLinkDelay = 0;
 }
 
 // An 8-bit TGA whose map holds black, red, green, blue and the desk's green: drawn on an 8-bit
@@ -665,6 +741,47 @@ TEST_F(Actions, RunStartsDosProgramsThroughCrpifAndRefusesWhatItCannotRun) {
     EXPECT_EQ(answers.prompts[0], "ERROR:  File TOOLS\\ABSENT Not Found!");
     EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
     EXPECT_EQ(dosfs::currentHostDirectory(), dir.string());
+
+    // A program carrying the Windows marker starts by itself, without crpif.bat, with or without
+    // Clear Screen; so does a DOS program with Clear Screen.
+    const fs::path winTool = dir / "tools" / "winstamp";
+    std::ofstream(winTool) << "#!/bin/sh\n# This program requires a desktop\necho \"$@\" > \"$0.txt\"\n";
+    fs::permissions(winTool, fs::perms::owner_all);
+    answers.prompts.clear();
+    struct Case {
+        const char* commandLine;
+        const char* options;
+        fs::path stamp;
+    } cases[] = {
+        {"TOOLS\\WINSTAMP minimized", "0", dir / "tools" / "winstamp.txt"},
+        {"TOOLS\\WINSTAMP normal", "1", dir / "tools" / "winstamp.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        fs::remove(c.stamp);
+        b.options = c.options;
+        Click(Add(b, Extra{"", c.commandLine}));
+        for (int i = 0; i < 200 && read(c.stamp).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(read(c.stamp), std::string(std::strchr(c.commandLine, ' ') + 1) + "\n");
+        EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
+        EXPECT_EQ(dosfs::currentHostDirectory(), dir.string());
+    }
+    // The DOS name of a host program: the marker is looked for in the file the start runs.
+    b.options = "0";
+    fs::remove(cases[0].stamp);
+    Click(Add(b, Extra{"", "tools\\winstamp.exe dosname"}));
+    for (int i = 0; i < 200 && read(cases[0].stamp).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read(cases[0].stamp), "dosname\n");
+    EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
+
+    b.options = "1";
+    fs::remove(stamped);
+    Click(Add(b, Extra{"", "TOOLS\\STAMP cleared"}));
+    for (int i = 0; i < 200 && read(stamped).find('\n') == read(stamped).rfind('\n'); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read(stamped), (dir / "tools").string() + "\ncleared\n");
+    EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
+    EXPECT_TRUE(answers.prompts.empty());
     gAdvDevelop = false;
 }
 
@@ -756,6 +873,71 @@ TEST_F(Actions, VideoCommandTableTakesTheFirstTenSelectedRows) {
     EXPECT_EQ(gVideoCommands[0].action, "NONE");
 }
 
+TEST_F(Actions, AnalogVideoCommandsGoToTheChosenDevicesPort) {
+    if (!PtyPair::haveSocat()) GTEST_SKIP() << "socat is not installed";
+    PtyPair pty(dir.string());
+    ASSERT_TRUE(pty.ok());
+    std::ofstream(dir / "corvane.ini") << "[SerialPorts]\r\nCOM4=" << pty.ours() << "\r\n";
+    ScopedEnv ini("CORVANE_INI", (dir / "corvane.ini").string());
+    dosfs::reloadConfiguration();
+    {
+        // The chosen device's settings row and command rows, and a command row of another device.
+        Data4 table = CreateSerialTable(gDbHandle, (dir / "serial.ob").string());
+        ASSERT_GT(table, 0);
+        struct Row {
+            const char *device, *selected, *action, *command;
+        } rows[] = {
+            {"LASER", "T", "", ""},
+            {"OTHER", "F", "PLAY", "'WRONG' 0DH"},
+            {"LASER", "T", "PLAY", "53H %s 0DH"},
+            {"LASER", "T", "SEARCH", "'SE' %s 'TO' %s 0DH"},
+        };
+        for (const Row& r : rows) {
+            d4append_blank(table);
+            f4assign(d4field(table, "DB_DEVICE"), r.device);
+            f4assign(d4field(table, "DB_SELECTE"), r.selected);
+            f4assign(d4field(table, "DB_ACTION"), r.action);
+            f4assign(d4field(table, "DB_COMMAND"), r.command);
+            f4assign(d4field(table, "DB_COMPORT"), "COM4");
+            f4assign_long(d4field(table, "DB_BAUD"), 2400);
+            f4assign(d4field(table, "DB_PARITY"), "N");  // a pty keeps no parity and 8 data bits
+            f4assign_long(d4field(table, "DB_DATA"), 8);
+            f4assign_long(d4field(table, "DB_STOP"), 2);
+        }
+        d4close(table);
+    }
+    TestButton b;
+    b.kind = 60;
+    auto analog = [&](const char* action, const char* start, const char* stop) {
+        return Add(b, Extra{"NO WINDOW", "", action, start, stop, "None"});
+    };
+    struct Case {
+        long button;
+        std::string bytes;
+    } cases[] = {
+        {analog(" PLAY ", " 1200 ", ""), "S 1200 \r"},          // the letter S, blank, 1200, blank, CR
+        {analog("SEARCH", "10", "20"), "SE 10 TO 20 \r"},      // start, then stop address
+        {analog("play", "1200", ""), ""},                        // the action name is compared exactly
+        {analog("PLAY", "12'00", ""), "S 12'00 \r"},            // an address goes in as it stands
+    };
+    Present();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Click(c.button);
+        for (const std::string& p : answers.prompts) ADD_FAILURE() << p;
+        answers.prompts.clear();
+        EXPECT_EQ(pty.readPeer(100), c.bytes);
+    }
+    // The port stays open with the device's settings.
+    EXPECT_TRUE(frmTools().ComPort.portOpen());
+    EXPECT_EQ(frmTools().ComPort.commPort(), 4);
+    const std::string stty = pty.stty();
+    EXPECT_NE(stty.find("speed 2400"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" cstopb"), std::string::npos) << stty;
+    frmTools().ComPort.setPortOpen(false);
+    dosfs::reloadConfiguration();
+}
+
 class VideoClips : public Actions {
 protected:
     void SetUp() override {
@@ -777,6 +959,61 @@ protected:
         return recno;
     }
 };
+
+TEST_F(VideoClips, SoundButtonsPlayWithoutWaitingAndStopSoundStopsThem) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i sine=frequency=440:duration=2 -c:a pcm_s16le", "TONE.WAV"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i sine=frequency=880:duration=2 -c:a pcm_s16le", "HIGH.WAV"));
+    TestButton b;
+    b.kind = 51;
+    b.x1 = 500, b.x2 = 600;
+    auto soundButton = [&](const char* file, const char* options) {
+        b.options = options;
+        return Add(b, Extra{"", file});
+    };
+    const long stop = soundButton("", "1"), tone = soundButton("TONE.WAV", "0"), high = soundButton("  HIGH.WAV ", "");
+    Present();
+    mci::MultimediaControl& sound = frmTools().Sound;
+    Click(stop);  // nothing plays: harmless, nothing is said or opened
+    EXPECT_TRUE(answers.prompts.empty());
+    EXPECT_EQ(sound.Mode(), "");
+    for (long button : {tone, high}) {
+        const auto start = Clock::now();
+        Click(button);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));  // the two seconds play on
+        EXPECT_EQ(sound.Error, 0) << sound.ErrorMessage;
+        EXPECT_EQ(sound.Mode(), "playing");
+        mci::Player* player = mci::playerOfAlias(sound.alias());
+        ASSERT_TRUE(player);
+        EXPECT_NEAR(double(player->length()), 2000.0, 50.0);  // milliseconds of the file now open
+    }
+    Click(stop);
+    EXPECT_EQ(sound.Mode(), "stopped");
+    EXPECT_FALSE(sound.Wait || sound.Notify);
+    EXPECT_TRUE(answers.prompts.empty());
+    sound.Command("Close");
+}
+
+TEST_F(VideoClips, OptibaseWaveFilePlaysOnUntilTheNextClipClosesIt) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i sine=duration=2 -c:a pcm_s16le", "VOICE.WAV"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=64x48:rate=25:duration=0.3 -c:v mpeg1video -f mpeg", "SHORT.MPG"));
+    gDigitalVideoBoard = 2;
+    frmTools().tmrMisc.setInterval(50);
+    const long wave = VideoButton("NO WINDOW", "VOICE.WAV"), clip = VideoButton("NO WINDOW", "SHORT.MPG");
+    Present();
+    auto start = Clock::now();
+    Click(wave);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));  // returns at once
+    const mci::Player* voice = mci::playerOfAlias("sound");
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->mode(), "playing");
+    const int closes = boards::mpegBoardCloses();
+    Click(clip);
+    EXPECT_FALSE(mci::playerOfAlias("sound"));  // "close sound" came first
+    EXPECT_EQ(boards::mpegBoardCloses(), closes + 1);
+    EXPECT_TRUE(answers.prompts.empty());
+    frmTools().tmrMisc.setInterval(1000);
+    gDigitalVideoBoard = 0;
+}
 
 TEST_F(VideoClips, WindowKindsAreChecked) {
     VideoWindow("MPG", '1', 10, 10, 170, 130);
@@ -808,26 +1045,31 @@ TEST_F(VideoClips, AviPlaysInPctAviToItsEnd) {
     VideoWindow("AVI", '2', 100, 100, 259, 219);
     const long button = VideoButton("avi", clip);
     Present();
-    QImage during;
-    bool visible = false;
-    QTimer::singleShot(300, [&] {
-        visible = !pctAVI->isHidden();
-        during = pctAVI->grab().toImage();
-    });
-    const auto start = Clock::now();
-    Click(button);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    EXPECT_TRUE(answers.prompts.empty());
-    EXPECT_TRUE(visible);
-    ASSERT_FALSE(during.isNull());
-    EXPECT_EQ(during.size(), QSize(160, 120));
-    const QRgb centre = during.pixel(80, 60);
-    EXPECT_GT(qRed(centre), 200);
-    EXPECT_LT(qGreen(centre), 60);
-    EXPECT_EQ(pctAVI->geometry(), QRect(100, 100, 160, 120));
-    EXPECT_TRUE(pctAVI->isHidden());
-    EXPECT_NEAR(took, cliptest::probeDurationMs(clip), 100);  // the end is seen within the poll
-    EXPECT_FALSE(mci::playerOfAlias("clip"));
+    for (int board : {0, 1}) {  // with the ReelMagic board too, an AVI clip plays through the AVI device
+        SCOPED_TRACE(board);
+        gDigitalVideoBoard = board;
+        QImage during;
+        bool visible = false;
+        QTimer::singleShot(300, [&] {
+            visible = !pctAVI->isHidden();
+            during = pctAVI->grab().toImage();
+        });
+        const auto start = Clock::now();
+        Click(button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_TRUE(visible);
+        ASSERT_FALSE(during.isNull());
+        EXPECT_EQ(during.size(), QSize(160, 120));
+        const QRgb centre = during.pixel(80, 60);
+        EXPECT_GT(qRed(centre), 200);
+        EXPECT_LT(qGreen(centre), 60);
+        EXPECT_EQ(pctAVI->geometry(), QRect(100, 100, 160, 120));
+        EXPECT_TRUE(pctAVI->isHidden());
+        EXPECT_NEAR(took, cliptest::probeDurationMs(clip), 100);  // the end is seen within the poll
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+    }
+    gDigitalVideoBoard = 0;
     delete pctAVI;
 }
 
@@ -892,6 +1134,36 @@ TEST_F(VideoClips, SoftwareMpegRefusedByPutIsClosedSoTheNextClipPlays) {
     EXPECT_TRUE(answers.prompts.empty());
     // Five pictures stepped at 25 a second.
     EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 160, 60);
+}
+
+TEST_F(VideoClips, EscapeEndsAviPlaysAndSoftwareMpegSteppingAtOnce) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=80x60:rate=25:duration=3 -c:v mjpeg", "LONG.AVI"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=64x48:rate=25:duration=3 -c:v mpeg1video -f mpeg", "LONG.MPG"));
+    auto* pctAVI = new QWidget(gCanvas);
+    pctAVI->setObjectName("pctAVI");
+    pctAVI->hide();
+    VideoWindow("AVI", '2', 100, 100, 259, 219);
+    VideoWindow("MPG", '1', 300, 100, 459, 219);
+    const long avi = VideoButton("AVI", "LONG.AVI"), mpeg = VideoButton("MPG", "LONG.MPG");
+    Present();
+    for (long button : {avi, mpeg}) {
+        SCOPED_TRACE(button == avi ? "AVI" : "software MPEG");
+        bool playing = false;
+        QTimer::singleShot(300, [&] {
+            playing = mci::playerOfAlias("clip") != nullptr;
+            ButtonKeyDown(27);
+        });
+        const auto start = Clock::now();
+        Click(button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(playing);
+        EXPECT_GE(took, 300);
+        EXPECT_LT(took, 300 + 150);            // not the three seconds of the clip
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+        EXPECT_TRUE(pctAVI->isHidden());
+        EXPECT_TRUE(answers.prompts.empty());
+    }
+    delete pctAVI;
 }
 
 TEST_F(VideoClips, EscapeEndsTheBoardPlayerAndClosesItOnce) {
