@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -363,8 +364,14 @@ bool StartApplication(const std::string& commandLine) {
     forms::setMessageCaption(gAppTitle);
     forms::setTaskTitle(gAppTitle);
     frmMain* main = LoadMainForm();
-    // The screen's size first, so the window is full size also where no window manager maximises it.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
+    // The screen's size first, so the window is full size also where no window manager maximises it;
+    // less the frame the platform draws around the window (known once it exists), so that maximising
+    // finds the window at its size: one layout and one paint.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        main->winId();
+        const QMargins frame = main->windowHandle() ? main->windowHandle()->frameMargins() : QMargins();
+        main->setGeometry(screen->availableGeometry().marginsRemoved(frame));
+    }
     main->showMaximized();
     gCanvas = main->canvas;
     gMciCallbackWindow = main->canvas;

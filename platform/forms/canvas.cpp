@@ -100,7 +100,8 @@ void Canvas::paintEvent(QPaintEvent* e) {
     const QRect area = e->rect();
     const QRect surfaceArea = area.intersected(QRect(0, 0, window_->width(), window_->height()));
     if (!surfaceArea.isEmpty()) {
-        QImage image(surfaceArea.size(), QImage::Format_ARGB32);
+        // Opaque words, as the screen's backing store holds them: drawn without a conversion.
+        QImage image(surfaceArea.size(), QImage::Format_RGB32);
         const gdi::Palette* pal = palette_ ? palette_ : &gdi::Display::instance().systemPalette();
         window_->toArgb32(gdi::Rect{surfaceArea.left(), surfaceArea.top(), surfaceArea.right() + 1,
                                     surfaceArea.bottom() + 1},

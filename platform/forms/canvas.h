@@ -104,6 +104,9 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
     // Tab and Shift+Tab are the canvas's keys, not a move of the focus.
     bool focusNextPrevChild(bool) override { return false; }
+    // The canvas shows no focus: taking or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
