@@ -30,11 +30,13 @@ constexpr int kArrowSize = 20;
 constexpr int kBarThickness = 24;
 
 
+// A status panel, hidden as the status line's panels are while no file is open.
 QLabel* makePanel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setIndent(4);
+    l->hide();
     return l;
 }
 

@@ -5,6 +5,7 @@
 // the pointer confined to a rectangle of it.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -119,6 +120,7 @@ private:
     bool autoRedraw_ = false;
     int scaleTop_ = 0;
     const gdi::Palette* palette_ = nullptr;
+    QImage shown_;  // what a paint draws, kept for the next paint (made of the surface's size)
     Pointer pointer_ = Pointer::Default;
     bool captured_ = false;
     bool confined_ = false;
