@@ -174,6 +174,25 @@ void WriteTestStateNow() {
     std::rename(temp.c_str(), target.c_str());
 }
 
+// A request that comes while a step of the program lets messages run halfway (a screen drawn object
+// by object, a transition, a display effect) is answered once the step is done: a state written in
+// the middle would show a surface half drawn as if it were the screen's last word.
+bool gStateWaiting = false;
+
+void WriteTestStateAtRest() {
+    if (forms::doEventsDepth() > 0) {
+        if (!gStateWaiting) {
+            gStateWaiting = true;
+            QTimer::singleShot(10, qApp, [] {
+                gStateWaiting = false;
+                WriteTestStateAtRest();
+            });
+        }
+        return;
+    }
+    WriteTestStateNow();
+}
+
 void InstallTestStateRequest() {
     const char* path = std::getenv("CORVANE_TEST_STATE");
     if (!path || !*path || ::pipe2(gStatePipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
@@ -181,7 +200,7 @@ void InstallTestStateRequest() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char bytes[64];
         [[maybe_unused]] const ssize_t n = ::read(gStatePipe[0], bytes, sizeof bytes);
-        WriteTestStateNow();
+        WriteTestStateAtRest();
     });
     SetTransitionRefresh([previous = SetTransitionRefresh({})](gdi::DC& window, const gdi::Rect& r) {
         gSweeps.piece(window, r);
