@@ -32,15 +32,18 @@ constexpr int kArrowSize = 20;
 constexpr int kBarThickness = 24;
 
 
+// A status panel, hidden as the status line's panels are while no file is open.
 QLabel* makePanel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setIndent(4);
+    l->hide();
     return l;
 }
 
-// The window icon: the product's teal and navy square.
+// The window icon: the product's teal and navy square with a white C, drawn as a stroke so that
+// start-up loads no font for it.
 QIcon ProgramIcon() {
     QPixmap pixmap(32, 32);
     QPainter p(&pixmap);
@@ -48,12 +51,9 @@ QIcon ProgramIcon() {
     g.setColorAt(0, QColor(0, 128, 128));
     g.setColorAt(1, QColor(0, 0, 128));
     p.fillRect(pixmap.rect(), g);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(22);
-    p.setFont(f);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, "C");
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(QRectF(10, 9.5, 13, 13), 45 * 16, 270 * 16);
     return QIcon(pixmap);
 }
 

@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
     };
     program(1, "obwin", bin / "obwin");
     program(1, "devprep", bin / "devprep");
+    // obwin loads the media module from its own folder.
+    program(1, "libcorvane_media.so", bin / "libcorvane_media.so");
     // Mastering for DOS runs these two and copies DOSRT\ whole; the conversion reads fntdnf.txt.
     program(1, "rtbind", bin / "rtbind");
     program(1, "glyphgen", bin / "glyphgen");

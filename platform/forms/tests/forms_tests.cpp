@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
@@ -308,6 +311,31 @@ TEST(Pointer, ScreenAndFormPointersAreQueryable) {
     setFormPointer(&w, Pointer::Hourglass);
     EXPECT_EQ(formPointer(&w), Pointer::Hourglass);
     EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+}
+
+// What a message handler sees of the DoEvents calls around it: their number, so that it can tell a
+// step that lets messages run halfway from the program at rest in an event loop.
+TEST(DoEvents, MessagesSeeHowManyRunsAreUnderWay) {
+    EXPECT_EQ(doEventsDepth(), 0);
+    std::vector<int> seen;
+    QMetaObject::invokeMethod(qApp, [&] {
+        seen.push_back(doEventsDepth());
+        QMetaObject::invokeMethod(qApp, [&] { seen.push_back(doEventsDepth()); }, Qt::QueuedConnection);
+        DoEvents();
+    }, Qt::QueuedConnection);
+    DoEvents();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(doEventsDepth(), 0);
+
+    // A dialog's own loop, or the program's, is rest.
+    QEventLoop loop;
+    int inLoop = -1;
+    QMetaObject::invokeMethod(qApp, [&] {
+        inLoop = doEventsDepth();
+        loop.quit();
+    }, Qt::QueuedConnection);
+    loop.exec();
+    EXPECT_EQ(inLoop, 0);
 }
 
 TEST(Beep, IsCounted) {

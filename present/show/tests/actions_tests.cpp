@@ -36,6 +36,7 @@
 #include "platform/anim/tests/flic_writer.h"
 #include "platform/cchost/controlwidget.h"
 #include "present/canvasmetrics.h"
+#include "platform/mci/media.h"
 #include "present/render.h"
 #include "present/show/animate.h"
 #include "present/show/buttons.h"
@@ -730,8 +731,13 @@ TEST_F(Actions, RunStartsDosProgramsThroughCrpifAndRefusesWhatItCannotRun) {
     EXPECT_EQ(read(dir / "crpif.bat"), "TOOLS\\STAMP one two\r\n");
     EXPECT_EQ(read(dir / "folder.txt"), "1\r\n");
     const fs::path stamped = dir / "tools" / "stamped.txt";
-    for (int i = 0; i < 200 && read(stamped).find('\n') == read(stamped).rfind('\n'); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Both lines written: one reading of the file, so that a file growing between two readings does
+    // not end the wait early.
+    auto oneLineOrLess = [&] {
+        const std::string text = read(stamped);
+        return text.find('\n') == text.rfind('\n');
+    };
+    for (int i = 0; i < 200 && oneLineOrLess(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(read(stamped), (dir / "tools").string() + "\none two\n");  // in its own directory
     EXPECT_EQ(dosfs::currentHostDirectory(), dir.string());             // the show's directory again
 
@@ -943,6 +949,9 @@ protected:
     void SetUp() override {
         Actions::SetUp();
         if (!cliptest::havePeers()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+        // A program loads the media module at its first clip; loaded here, that load is no part of
+        // the time a play takes.
+        mci::countVideoFrames("");
     }
     long VideoButton(const std::string& window, const std::string& file, const std::string& digital = "Play") {
         TestButton b;
