@@ -47,11 +47,12 @@ void UpdateScreenIcons() {
     if (choice == 2) ShowScreensChooser("Update");  // its Cancel keeps the screens picked so far
     if (choice == 3 && gUseIcons == 2) CompleteScreenRecords();
     SelectScreensForIcons();
-    const std::int32_t folder = gFolderId;
+    const std::int32_t folder = gFolderId, folderRow = gFolderRec;
     const int screen = gScreenNo;
     setBusy(true);
     RegenerateScreenIcons(choice);
     gFolderId = folder;
+    gFolderRec = folderRow;
     gScreenNo = screen;
     BuildScreenObjectList();
     setBusy(false);
@@ -91,6 +92,9 @@ void RegenerateScreenIcons(int mode) {
 void MakeScreenIcon(const std::string& file) {
     gFolderId = gSCR.record.ownerFolderId;
     gScreenNo = gSCR.record.screen;
+    // The folder's data and images are read from the row the folders table stands on.
+    if (gDBF.table && d4recno(gDBF.table) >= 1 && d4recno(gDBF.table) <= d4RecCount(gDBF.table))
+        gFolderRec = static_cast<std::int32_t>(d4recno(gDBF.table));
     const int width = gdi::Display::instance().width(), height = gdi::Display::instance().height();
     SetDrawClip(0, 0, width - 1, height - 1);
     BuildScreenObjectList();

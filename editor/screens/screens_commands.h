@@ -10,7 +10,8 @@
 void UpdateScreenIcons();
 // Makes the icons that mode chooses (1 marked, 2 picked, 3 all) with the progress window up.
 void RegenerateScreenIcons(int mode);
-// Draws the screen of gSCR.record's folder and screen into gDrawDC and writes its icon into file.
+// Draws the screen of gSCR.record's folder and screen into gDrawDC and writes its icon into file; the
+// folders table stands on that folder (it becomes gFolderRec, so its data and images are drawn).
 void MakeScreenIcon(const std::string& file);
 
 // Screen > Overview: the chosen screen becomes current.

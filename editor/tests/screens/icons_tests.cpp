@@ -138,6 +138,50 @@ TEST_F(ScreenCommands, EachChoiceOfUpdateIconsMakesItsIcons) {
     EXPECT_EQ(gUpdateAsks, 0) << "UseIcons 0: no question";
 }
 
+// A Global image field on screen 1 showing each folder's own picture: red in folder 1, blue in folder 2.
+class FolderIcons : public ImageTest {
+protected:
+    void SetUp() override {
+        ImageTest::SetUp();
+        TestObject photo;
+        photo.kind = 5, photo.x1 = 0, photo.y1 = 0, photo.x2 = 159, photo.y2 = 159, photo.name = "Photo";
+        photo.options = "1";
+        AddObject(photo);
+        OpenFileSet();
+        AddFolderRow("FOLDER2");
+        gScreenCount = 1;
+        const std::string pictures[] = {WriteTga("red.tga", 160, 160, gdi::rgb(255, 0, 0)),
+                                        WriteTga("blue.tga", 160, 160, gdi::rgb(0, 0, 255))};
+        for (int row = 1; row <= 2; ++row) {
+            d4go(gDBF.table, row);
+            f4assign(d4field(gDBF.table, "P1"), dosfs::dosPath(pictures[row - 1]));
+        }
+        d4flush(gDBF.table);
+        for (long folder : {1L, 2L}) SetScreenRegen(folder, 1, 1);
+        SetUpdateIconsAsker([] { return 3; });
+    }
+    void TearDown() override {
+        SetUpdateIconsAsker(nullptr);
+        ImageTest::TearDown();
+    }
+};
+
+TEST_F(FolderIcons, EveryFoldersIconShowsThatFoldersOwnDataWhicheverFolderIsCurrent) {
+    for (const char* current : {"FOLDER2", "FOLDER1"}) {
+        SCOPED_TRACE(std::string("standing on ") + current);
+        GoToFileFolderScreen("", current, "1");
+        const long standing = gFolderId, standingRow = gFolderRec;
+        UpdateScreenIcons();
+        EXPECT_EQ(gFolderId, standing);
+        EXPECT_EQ(gFolderRec, standingRow) << "the current folder's row comes back";
+        for (const auto& [folder, colour] : {std::pair{1L, gdi::rgb(248, 0, 0)}, std::pair{2L, gdi::rgb(0, 0, 248)}}) {
+            const std::string icon = ScreenIconFile(folder, 1);
+            ASSERT_FALSE(icon.empty()) << "folder " << folder;
+            EXPECT_EQ(IconPixel(dosfs::hostPath(icon), 10, 10), colour) << "the picture of folder " << folder;
+        }
+    }
+}
+
 TEST_F(ScreenCommands, TheChosenBackgroundIsStoredMarkedAndDrawn) {
     struct Case {
         const char* chosen;
