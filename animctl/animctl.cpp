@@ -1,6 +1,7 @@
 // The animation control library: its entries (initialise, terminate), the control model,
-// the window procedure with the host's messages, loading an animation into the player,
-// the player error table, the events from the player's notices and the property popups.
+// the window procedure with the host's messages, loading an animation into the player and
+// attaching its sound, the player error table, the events from the player's notices and the
+// property popups.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -125,11 +126,15 @@ std::string MakeHelpPathName() {
 constexpr std::uint16_t kPopupExtra = sizeof(HCTL) + 2;
 constexpr std::uint16_t kPopupRun = CCM_POPUP_PRIVATE;
 
-// The player's file chooser, shown by the host so that it goes through the host's prompter.
+// The player's file chooser, shown by the host so that it goes through the host's prompter. A
+// sound's device is left empty: its file's extension chooses it.
 int HostFileChooser(int, std::string& file, std::string* device) {
     char name[260] = {0};
     file.copy(name, std::min<std::size_t>(file.size(), sizeof name - 1));
-    if (!gHost->chooseFile("Open Animation", "Animations|*.fli;*.flc;*.bmp;*.dib;*.scr|All files|*", name, sizeof name))
+    const bool sound = device != nullptr;
+    if (!gHost->chooseFile(sound ? "Open Sound" : "Open Animation",
+                           sound ? "Sounds|*.wav|All files|*" : "Animations|*.fli;*.flc;*.bmp;*.dib;*.scr|All files|*",
+                           name, sizeof name))
         return 0;
     if (device) device->clear();
     if (!name[0]) return -1;
@@ -350,9 +355,9 @@ int LoadAnimation(ANIM* rec, HCTL, HWND wnd) {
     return 0;
 }
 
-// Sound comes with the MCI layer; this player has none, so bSound is false and nothing is attached.
 int LoadSound(ANIM* rec, HWND) {
     if (!bSound || !(rec->vbflags & kFlagLoaded)) return 0;
+    if (!anim::sound(rec->vbid, textOf(rec->vbdevice), textOf(rec->vbsound))) return GetAnimError(rec->vbid, 380);
     return 0;
 }
 
@@ -367,6 +372,16 @@ extern "C" __attribute__((visibility("default"))) int VBINITCC(std::uint16_t, in
     anim::getCaps(anim::kCapSignature);
     if (!anim::open()) return 0;
     anim::setFileChooser(HostFileChooser);
+    // The player's sound goes through the system's media command strings, which the host offers.
+    if (host->mediaCommand)
+        anim::setMediaCommands([](const std::string& command, std::string& reply) {
+            char answer[256] = {0};
+            const int e = gHost->mediaCommand(command.c_str(), answer, sizeof answer);
+            reply = answer;
+            return e;
+        });
+    else
+        anim::setMediaCommands(nullptr);
     bSound = anim::getCaps(anim::kCapSound) != 0;
     bFSDelay = anim::getCaps(anim::kCapVersion) >= 266u;
     StopMsg = host->registerWindowMessage("AAPLAY Stop");

@@ -1,14 +1,18 @@
-// Applications: reading an application file and opening its start file, closing and deleting
-// the application. The file is four text lines: the header, then "File:  ", "Folder:  " and
-// "Screen:  " each followed by its start value.
+// Applications: the application file (four text lines: the header, then "File:  ", "Folder:  " and
+// "Screen:  " each followed by its start value), the commands of the Application menu but Master, and
+// the directory routines of mastering.
 #include "apps/application.h"
+
+#include "apps/frmAppSetup.h"
 
 #include "common/fileutil.h"
 #include "core/filestore.h"
 #include "core/base/globals.h"
+#include "core/base/services.h"
 #include "core/navigation.h"
 #include "core/statusline.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
 #include "present/show/preview.h"
 #include "core/tools.h"
@@ -18,6 +22,7 @@ std::string gAppFile;
 std::string gAppStartFile;
 std::string gAppStartFolder;
 std::string gAppStartScreen;
+int CreatedLevels = 0;
 
 const char* const kApplicationFileHeader = "OB Windows Application File Version 4.0";
 
@@ -59,11 +64,86 @@ std::string withoutTrailingBackslash(std::string dir) {
 bool ParseApplicationFile(const std::string& text, std::string& startFile, std::string& startFolder,
                           std::string& startScreen) {
     std::vector<std::string> lines = textLines(text);
-    if (lines.empty() || TrimBlanks(lines[0]) != kApplicationFileHeader) return false;
+    if (lines.size() < 4 || TrimBlanks(lines[0]) != kApplicationFileHeader) return false;
     startFile = after(lines, 1, 7);
     startFolder = after(lines, 2, 9);
     startScreen = after(lines, 3, 9);
     return true;
+}
+
+std::string ApplicationFileText(const std::string& startFile, const std::string& startFolder,
+                                const std::string& startScreen) {
+    return std::string(kApplicationFileHeader) + "\r\nFile:  " + startFile + "\r\nFolder:  " + startFolder +
+           "\r\nScreen:  " + startScreen + "\r\n";
+}
+
+bool WriteApplicationFile(const std::string& path, const std::string& startFile, const std::string& startFolder,
+                          const std::string& startScreen) {
+    return dosfs::writeFile(path, ApplicationFileText(startFile, startFolder, startScreen));
+}
+
+namespace {
+
+void ReportUnwritten(const std::string& path) {
+    forms::MsgBox("Could Not Write Application File '" + path + "'", forms::MB_ICONEXCLAMATION);
+}
+
+// The start values, saved before a command changes them and put back when it fails.
+struct StartValues {
+    std::string file = gAppStartFile, folder = gAppStartFolder, screen = gAppStartScreen;
+    void restore() const {
+        gAppStartFile = file;
+        gAppStartFolder = folder;
+        gAppStartScreen = screen;
+    }
+};
+
+}  // namespace
+
+void NewApplication() {
+    gCancelled = false;
+    forms::CommonDialog& d = frmTools().Dialog;
+    d.filter = "Application Files (*.APP)|*.APP";
+    d.initDir = dosfs::hostPath(withoutTrailingBackslash(gFileDir));
+    d.defaultExt = "APP";
+    d.dialogTitle = "Enter Application Name";
+    d.flags = forms::OFN_OVERWRITEPROMPT;
+    d.fileName = gFileName + ".APP";
+    if (d.ShowSave() != forms::kDialogOk) {
+        gCancelled = true;
+        ChangeToFileDirectory();
+        return;
+    }
+    const std::string chosen = dosfs::dosPath(d.fileName);
+    const StartValues before;
+    gAppStartFile = gFileName;
+    gAppStartFolder = gFolderName;
+    gAppStartScreen = std::to_string(gScreenNo);
+    if (ShowAppSetup()) {
+        if (WriteApplicationFile(chosen, gAppStartFile, gAppStartFolder, gAppStartScreen)) {
+            gAppOpen = true;
+            gAppFile = chosen;
+            RefreshStatusLine();
+        } else {
+            ReportUnwritten(chosen);
+            before.restore();
+        }
+    }
+    ChangeToFileDirectory();
+}
+
+void SetupApplication() {
+    // File > Setup reaches here also without an open application: there is no file to set up.
+    if (!gAppOpen) {
+        forms::Beep();
+        return;
+    }
+    const StartValues before;
+    if (!ShowAppSetup()) return;
+    if (!WriteApplicationFile(gAppFile, gAppStartFile, gAppStartFolder, gAppStartScreen)) {
+        ReportUnwritten(gAppFile);
+        before.restore();
+    }
 }
 
 void OpenApplication(const std::string& path) {
@@ -119,7 +199,10 @@ void DeleteApplication() {
     if (forms::MsgBox("Delete Application '" + gAppFile + "'?", forms::MB_ICONEXCLAMATION | forms::MB_YESNO) !=
         forms::IDYES)
         return;
-    dosfs::removeFile(gAppFile);
+    if (!dosfs::removeFile(gAppFile)) {
+        forms::MsgBox("Could Not Delete Application File '" + gAppFile + "'", forms::MB_ICONEXCLAMATION);
+        return;
+    }
     gAppOpen = false;
     RefreshStatusLine();
 }
@@ -130,4 +213,54 @@ void PreviewApplication() {
     if (!TrimBlanks(gAppStartFile).empty() && !dosfs::FileExists(gFileDir + gAppStartFile + ".STU")) return;
     if (applicationLinks().selectTryIt) applicationLinks().selectTryIt();  // Try It, so that buttons act
     StartPresentation();
+}
+
+namespace {
+
+// The candidate cut at its last separator ("\\" or "/"); empty when there is none.
+std::string CutAtLastSeparator(const std::string& path) {
+    const std::size_t at = path.find_last_of("\\/");
+    return at == std::string::npos ? std::string() : path.substr(0, at);
+}
+
+// Removes up to levels directories, path first and then its parents; stops at the first that stays.
+void RemoveLevels(std::string candidate, int& levels) {
+    while (levels > 0 && !candidate.empty()) {
+        if (!dosfs::removeDirectory(candidate)) break;
+        --levels;
+        candidate = CutAtLastSeparator(candidate);
+    }
+}
+
+}  // namespace
+
+bool MakeDirectoryPath(const std::string& path) {
+    CreatedLevels = 0;
+    const std::string full = TrimBlanks(path);
+    std::string candidate = full;
+    while (!candidate.empty()) {
+        if (!dosfs::makeDirectory(candidate)) {
+            candidate = CutAtLastSeparator(candidate);
+            continue;
+        }
+        ++CreatedLevels;
+        if (candidate == full) return true;
+        candidate = full;
+    }
+    // Nothing shorter is left to try: the levels made so far go again.
+    int made = CreatedLevels;
+    std::string deepest = full;
+    while (!deepest.empty() && !dosfs::directoryExists(deepest)) deepest = CutAtLastSeparator(deepest);
+    RemoveLevels(deepest, made);
+    CreatedLevels = 0;
+    forms::MsgBox("Could Not Create Directory '" + full + "'", forms::MB_ICONEXCLAMATION);
+    return false;
+}
+
+void RemoveDirectoryPath(const std::string& path) {
+    // None of the directories to remove may be the current one.
+    if (gProgramDir.size() >= 2 && gProgramDir[1] == ':') dosfs::changeDrive(gProgramDir[0]);
+    dosfs::changeDirectory(gProgramDir);
+    RemoveLevels(TrimBlanks(path), CreatedLevels);
+    ChangeToFileDirectory();
 }

@@ -622,6 +622,8 @@ void CloseFile() {
     gCancelled = false;
     if (!gFileOpen) return;
     CancelPendingArrowMove();
+    // A value typed into the data-field editor counts as a change of the file.
+    callLink(fileStoreLinks().saveDataFieldEdit);
     if (FileChanged()) {
         AskSaveChanges();
         if (gCancelled) return;
@@ -649,6 +651,7 @@ void ExitProgram() {
     gCancelled = false;
     CancelPendingArrowMove();
     if (gFileOpen) {
+        callLink(fileStoreLinks().saveDataFieldEdit);
         if (FileChanged()) {
             gExitSaving = true;
             AskSaveChanges();

@@ -472,6 +472,7 @@ void DeleteFile() {
     const bool saved = gFileSaved;
     // The set stays locked until its last file is gone.
     dosfs::FileLock keep = std::move(OpenSetLock());
+    callLink(fileStoreLinks().saveDataFieldEdit);  // closed here, so that Close finds nothing to ask about
     ClearChangeFlags();
     CloseFile();
     if (saved) {

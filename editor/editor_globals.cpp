@@ -6,7 +6,6 @@
 
 bool gNewObject = false;
 bool gDialogAccepted = false;
-std::string gDefinitionType;
 
 namespace {
 std::map<std::string, ObjectDialogOpener, std::less<>>& dialogRegistry() {

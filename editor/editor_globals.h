@@ -3,13 +3,12 @@
 #pragma once
 
 #include <functional>
-#include <string>
 #include <string_view>
+
+#include "core/base/globals.h"  // gDefinitionType, which the View dialog and the folder data share
 
 extern bool gNewObject;       // set while a new object's dialog is to apply its kind's defaults
 extern bool gDialogAccepted;  // set by a property dialog's OK
-// The kind of definitions a dialog works on ("PRN" while the View dialog edits a Print button).
-extern std::string gDefinitionType;
 
 // Opens a property dialog modally on the current object (gSTU.object).
 using ObjectDialogOpener = std::function<void()>;

@@ -8,7 +8,6 @@
 #include "editor/editor_globals.h"
 #include "platform/gdi/surface.h"
 
-
 namespace {
 
 ObjectRecord& current() { return gSTU.object; }

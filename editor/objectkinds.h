@@ -25,7 +25,8 @@ const ObjectKind* FindObjectKind(int code);
 // The kind's name; "Unknown Object" for any other code.
 std::string ObjectKindName(int kind);
 
-// The definition type the View dialog (frmView) works on: "PRN" while it edits a Print button.
+// The definition type the View dialog (frmView) works on, "PRN" while it edits a Print button, is
+// gDefinitionType (core/base/globals.h).
 
 // Shows the kind's property dialog modally on the current object (nothing for an unknown kind). For
 // kind 90 the View dialog runs with gDefinitionType "PRN". A dialog not in this program acts as its

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "core/base/globals.h"
@@ -14,7 +16,18 @@
 
 namespace {
 frmAbout* gSplash = nullptr;
+
+// The product logo: teal at the top left shading into navy at the bottom right.
+QPixmap LogoPicture(const QSize& size) {
+    QPixmap picture(size);
+    QPainter p(&picture);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, QColor(0x00, 0x80, 0x80));
+    g.setColorAt(1, QColor(0x00, 0x00, 0x80));
+    p.fillRect(picture.rect(), g);
+    return picture;
 }
+}  // namespace
 
 AboutFigures ReadAboutFigures() {
     forms::SystemResources r = forms::systemResources();
@@ -29,7 +42,7 @@ frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
     picLogo = new QLabel(this);
     picLogo->setObjectName("picLogo");
     picLogo->setFixedSize(64, 64);
-    picLogo->setStyleSheet("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #008080, stop:1 #000080);");
+    picLogo->setPixmap(LogoPicture(picLogo->size()));
     lblProduct = new QLabel(this);
     lblProduct->setObjectName("lblProduct");
     QFont big = lblProduct->font();

@@ -12,12 +12,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/base/settings.h"
 #include "core/filestore.h"
 #include "core/base/globals.h"
 #include "obwin/menus.h"
 #include "core/statusline.h"
 #include "editor/editor_links.h"
 #include "editor/toolbox.h"
+#include "platform/boards/capture.h"
 #include "platform/forms/application.h"
 #include "present/render.h"
 #include "core/tools.h"
@@ -30,15 +32,18 @@ constexpr int kArrowSize = 20;
 constexpr int kBarThickness = 24;
 
 
+// A status panel, hidden as the status line's panels are while no file is open.
 QLabel* makePanel(QWidget* parent, const char* name) {
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setIndent(4);
+    l->hide();
     return l;
 }
 
-// The window icon: the product's teal and navy square.
+// The window icon: the product's teal and navy square with a white C, drawn as a stroke so that
+// start-up loads no font for it.
 QIcon ProgramIcon() {
     QPixmap pixmap(32, 32);
     QPainter p(&pixmap);
@@ -46,12 +51,9 @@ QIcon ProgramIcon() {
     g.setColorAt(0, QColor(0, 128, 128));
     g.setColorAt(1, QColor(0, 0, 128));
     p.fillRect(pixmap.rect(), g);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setBold(true);
-    f.setPixelSize(22);
-    p.setFont(f);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, "C");
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(QRectF(10, 9.5, 13, 13), 45 * 16, 270 * 16);
     return QIcon(pixmap);
 }
 
@@ -235,7 +237,11 @@ void frmMain::Form_Resize() {
     pctStatusBar[0]->show();
     pctStatusBar[1]->show();
     const bool minimised = windowState() & Qt::WindowMinimized;
-    if (!minimised && gLiveVideoRec > 0 && !(lastState_ & Qt::WindowMinimized)) DisplayScreen();
+    if (minimised && gLiveVideoRec > 0) {
+        if (gOverlayBoard == 1) boards::PCV_DisableVideo();
+    } else if (gLiveVideoRec > 0 && !(lastState_ & Qt::WindowMinimized)) {
+        DisplayScreen();
+    }
     lastState_ = windowState();
     lastWidth_ = w;
     lastHeight_ = h;

@@ -8,10 +8,12 @@
 #include "platform/forms/testprompter.h"
 
 int main(int argc, char** argv) {
-    // CORVANE_TEST_PROMPTER=<file>: every message is recorded there and answered with its default.
+    // CORVANE_TEST_PROMPTER=<file>: every message is recorded there and answered with its default;
+    // CORVANE_TEST_DIALOGS=<file>: the files the file dialogs give, a line each.
     std::unique_ptr<forms::RecordingPrompter> recorder;
     if (const char* file = std::getenv("CORVANE_TEST_PROMPTER"); file && *file) {
-        recorder = std::make_unique<forms::RecordingPrompter>(file);
+        const char* answers = std::getenv("CORVANE_TEST_DIALOGS");
+        recorder = std::make_unique<forms::RecordingPrompter>(file, answers ? answers : "");
         forms::setPrompter(recorder.get());
     }
     return Main(argc, argv);

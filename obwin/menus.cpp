@@ -3,6 +3,7 @@
 #include "obwin/menus.h"
 
 #include "apps/application.h"
+#include "apps/master.h"
 #include "core/base/settings.h"
 #include "core/filestore.h"
 #include "obwin/frmAbout.h"
@@ -10,8 +11,14 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "obwin/startup.h"
+#include "editor/images/acquire.h"
 #include "editor/objects.h"
+#include "editor/screens/screens_commands.h"
 #include "editor/toolbox.h"
+#include "folderdata/dataedit.h"
+#include "folderdata/report.h"
+#include "folderdata/search.h"
+#include "folderdata/tableview.h"
 #include "platform/forms/application.h"
 #include "platform/help/help.h"
 #include "present/render.h"
@@ -37,8 +44,13 @@ void ToggleDataEntry() {
     frmMain* f = MainForm();
     if (!f) return;
     f->menu("mnuEditItem").item(0).setChecked(gDataEntry);
-    if (gDataEntry) SetToolboxButton(9, true);  // Try It, as a press of its button
-    if (!gDataEntry) gDataButtonEntry = 0;
+    if (gDataEntry) {
+        SetToolboxButton(9, true);  // Try It, as a press of its button
+        BeginDataFieldEdit();
+    } else {
+        gDataButtonEntry = 0;
+        SaveDataFieldEdit();
+    }
 }
 
 // Edit items 2..9: edit mode and the tool button of that mode.
@@ -94,6 +106,8 @@ void ToggleAutoShow() {
 }
 
 void ScreenAddFolder() { AddFolder(false, true); }
+void ImageCapture() { AcquireImageCommand(5); }
+void ImageImport() { AcquireImageCommand(7); }
 void ScreenDeleteFolder() { DeleteFolder(true); }
 
 void ApplicationOpenDialog() { OpenApplication(""); }
@@ -124,7 +138,7 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuFileItem", 4, "Save &As...", nullptr, 0, "", 0, F, 0, "SaveFileAs", SaveFileAsCommand},
     {"mnuFileItem", 5, "&Delete", nullptr, 0, "", 0, F, 0, "DeleteFile", DeleteFile},
     {"mnuFileItem", 6, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuFileItem", 7, "&Print...", nullptr, 0, "", 0, F | OFF, 0, "PrintFile", nullptr},
+    {"mnuFileItem", 7, "&Print...", nullptr, 0, "", 0, F, 0, "PrintFile", PrintFile},
     {"mnuFileItem", 8, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuFileItem", 9, "S&etup", nullptr, 0, "", 0, F, 0, "ApplicationMenuCommand 5", ApplicationSetupCommand},
     {"mnuFileItem", 10, "P&review", nullptr, 0, "", 0, F, 0, "ApplicationMenuCommand 6", ApplicationPreviewCommand},
@@ -157,10 +171,10 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuScreenItem", 3, "Add &Folder...", nullptr, 0, "", 0, F, 0, "AddFolder", ScreenAddFolder},
     {"mnuScreenItem", 4, "D&elete Folder", nullptr, 0, "", 0, F, 0, "DeleteFolder", ScreenDeleteFolder},
     {"mnuScreenItem", 5, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuScreenItem", 6, "&Overview", nullptr, 0, "", 0, F, 0, "ShowOverview", nullptr},
+    {"mnuScreenItem", 6, "&Overview", nullptr, 0, "", 0, F, 0, "ShowOverview", ShowOverview},
     {"mnuScreenItem", 7, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuScreenItem", 8, "&Update Icons...", nullptr, 0, "", 0, F | kIfUseIcons | OFF, 0, "UpdateScreenIcons", nullptr},
-    {"mnuScreenItem", 9, "&Background", nullptr, 0, "", 0, F, 0, "ChooseBackground", nullptr},
+    {"mnuScreenItem", 8, "&Update Icons...", nullptr, 0, "", 0, F | kIfUseIcons | OFF, 0, "UpdateScreenIcons", UpdateScreenIcons},
+    {"mnuScreenItem", 9, "&Background", nullptr, 0, "", 0, F, 0, "ChooseBackground", ChooseBackground},
 
     {"mnuObjectsItem", -1, "&Objects", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuObjectsItem", 0, "&Text...", nullptr, 0, "", 0, F, 40, "PlaceObject", nullptr},
@@ -211,34 +225,34 @@ const std::vector<MenuRow> kMenuTable = {
     {"mnuImageItem", -1, "&Image", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuImageItem", 0, "&Auto Show", nullptr, 0, "", 0, kMenuChecked, 0, "gAutoShow", ToggleAutoShow},
     {"mnuImageItem", 1, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuImageItem", 2, "Show &Name...", nullptr, 0, "", 0, F, 0, "ShowImageNames", nullptr},
-    {"mnuImageItem", 3, "&Delete", nullptr, 0, "", 0, F, 0, "DeleteImageCommand", nullptr},
+    {"mnuImageItem", 2, "Show &Name...", nullptr, 0, "", 0, F, 0, "ShowImageNames", ShowImageNames},
+    {"mnuImageItem", 3, "&Delete", nullptr, 0, "", 0, F, 0, "DeleteImageCommand", DeleteImageCommand},
     {"mnuImageItem", 4, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuImageItem", 5, "&Capture...", nullptr, 0, "", 0, F | kIfOverlayBoard | OFF, 0, "AcquireImageCommand 5", nullptr},
+    {"mnuImageItem", 5, "&Capture...", nullptr, 0, "", 0, F | kIfOverlayBoard | OFF, 0, "AcquireImageCommand 5", ImageCapture},
     {"mnuImageItem", 6, "&Scan...", nullptr, 0, "", 0, F | kIfScanner | OFF, 0, "", nullptr},
-    {"mnuImageItem", 7, "&Import...", nullptr, 0, "", 0, F, 0, "AcquireImageCommand 7", nullptr},
+    {"mnuImageItem", 7, "&Import...", nullptr, 0, "", 0, F, 0, "AcquireImageCommand 7", ImageImport},
     {"mnuImageItem", 8, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuImageItem", 9, "&Options...", nullptr, 0, "", 0, F, 0, "ShowImageOptions", nullptr},
+    {"mnuImageItem", 9, "&Options...", nullptr, 0, "", 0, F, 0, "ShowImageOptions", ShowImageOptions},
     {"mnuImageItem", 10, "&Utilities...", nullptr, 0, "", 0, OFF, 0, "", nullptr},
 
     {"mnuViewItem", -1, "&View", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuViewItem", 0, "By &Search", nullptr, 0, "", 0, F, 0, "ViewBySearch", nullptr},
-    {"mnuViewItem", 1, "By S&ort", nullptr, 0, "", 0, F, 0, "ViewBySort", nullptr},
-    {"mnuViewItem", 2, "By &Table", nullptr, 0, "", 0, F, 0, "ViewByTable", nullptr},
+    {"mnuViewItem", 0, "By &Search", nullptr, 0, "", 0, F, 0, "ViewBySearch", ViewBySearch},
+    {"mnuViewItem", 1, "By S&ort", nullptr, 0, "", 0, F, 0, "ViewBySort", ViewBySort},
+    {"mnuViewItem", 2, "By &Table", nullptr, 0, "", 0, F, 0, "ViewByTable", ViewByTable},
     {"mnuViewItem", 3, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuViewItem", 4, "&Clear Search", nullptr, 0, "", 0, F, 0, "ClearSearch", nullptr},
-    {"mnuViewItem", 5, "C&lear Sort", nullptr, 0, "", 0, F, 0, "ClearSort", nullptr},
-    {"mnuViewItem", 6, "Clear &All", nullptr, 0, "", 0, F, 0, "ClearView", nullptr},
+    {"mnuViewItem", 4, "&Clear Search", nullptr, 0, "", 0, F, 0, "ClearSearch", ClearSearch},
+    {"mnuViewItem", 5, "C&lear Sort", nullptr, 0, "", 0, F, 0, "ClearSort", ClearSort},
+    {"mnuViewItem", 6, "Clear &All", nullptr, 0, "", 0, F, 0, "ClearView", ClearView},
 
     {"mnuApplicationItem", -1, "&Application", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuApplicationItem", 0, "&New", nullptr, 0, "", 0, AF, 0, "NewApplication", nullptr},
+    {"mnuApplicationItem", 0, "&New", nullptr, 0, "", 0, AF, 0, "NewApplication", NewApplication},
     {"mnuApplicationItem", 1, "&Open", nullptr, 0, "", 0, 0, 0, "OpenApplication", ApplicationOpenDialog},
     {"mnuApplicationItem", 2, "&Close", nullptr, 0, "", 0, F | AA, 0, "CloseApplication", CloseApplication},
     {"mnuApplicationItem", 3, "&Delete", nullptr, 0, "", 0, F | AA, 0, "DeleteApplication", DeleteApplication},
     {"mnuApplicationItem", 4, "-", nullptr, 0, "", 0, 0, 0, "", nullptr},
-    {"mnuApplicationItem", 5, "&Setup", nullptr, 0, "", 0, F | AA, 0, "SetupApplication", nullptr},
+    {"mnuApplicationItem", 5, "&Setup", nullptr, 0, "", 0, F | AA, 0, "SetupApplication", SetupApplication},
     {"mnuApplicationItem", 6, "&Preview", nullptr, 0, "", 0, F | AF, 0, "PreviewApplication", PreviewApplication},
-    {"mnuApplicationItem", 7, "&Master", nullptr, 0, "", 0, F | AA, 0, "MasterApplication", nullptr},
+    {"mnuApplicationItem", 7, "&Master", nullptr, 0, "", 0, F | AA, 0, "MasterApplication", MasterApplication},
 
     {"mnuHelpItem", -1, "&Help", nullptr, 0, "", 0, 0, 0, "", nullptr},
     {"mnuHelpItem", 0, "&Contents", nullptr, 0, "", 0, 0, 0, "WinHelp HELP_INDEX", HelpContents},
@@ -286,6 +300,8 @@ void MenuCommand(const std::string& array, int index) {
             m.item(index).setChecked(true);
         }
     }
+    // Every Edit command but Data itself closes the data-field editor, unless buttons act (Try It).
+    if (array == "mnuEditItem" && index != 0 && gEditMode != kTryItMode) SaveDataFieldEdit();
     if (row->handler)
         row->handler();
     else if (row->kind != 0)

@@ -16,6 +16,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -255,6 +256,25 @@ void WriteTestStateNow() {
     std::rename(temp.c_str(), target.c_str());
 }
 
+// A request that comes while a step of the program lets messages run halfway (a screen drawn object
+// by object, a transition, a display effect) is answered once the step is done: a state written in
+// the middle would show a surface half drawn as if it were the screen's last word.
+bool gStateWaiting = false;
+
+void WriteTestStateAtRest() {
+    if (forms::doEventsDepth() > 0) {
+        if (!gStateWaiting) {
+            gStateWaiting = true;
+            QTimer::singleShot(10, qApp, [] {
+                gStateWaiting = false;
+                WriteTestStateAtRest();
+            });
+        }
+        return;
+    }
+    WriteTestStateNow();
+}
+
 void InstallTestStateRequest() {
     const char* path = std::getenv("CORVANE_TEST_STATE");
     if (!path || !*path || ::pipe2(gStatePipe, O_NONBLOCK | O_CLOEXEC) != 0) return;
@@ -262,7 +282,7 @@ void InstallTestStateRequest() {
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
         char bytes[64];
         [[maybe_unused]] const ssize_t n = ::read(gStatePipe[0], bytes, sizeof bytes);
-        WriteTestStateNow();
+        WriteTestStateAtRest();
     });
     SetTransitionRefresh([previous = SetTransitionRefresh({})](gdi::DC& window, const gdi::Rect& r) {
         gSweeps.piece(window, r);
@@ -445,8 +465,14 @@ bool StartApplication(const std::string& commandLine) {
     forms::setMessageCaption(gAppTitle);
     forms::setTaskTitle(gAppTitle);
     frmMain* main = LoadMainForm();
-    // The screen's size first, so the window is full size also where no window manager maximises it.
-    if (QScreen* screen = QGuiApplication::primaryScreen()) main->setGeometry(screen->availableGeometry());
+    // The screen's size first, so the window is full size also where no window manager maximises it;
+    // less the frame the platform draws around the window (known once it exists), so that maximising
+    // finds the window at its size: one layout and one paint.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        main->winId();
+        const QMargins frame = main->windowHandle() ? main->windowHandle()->frameMargins() : QMargins();
+        main->setGeometry(screen->availableGeometry().marginsRemoved(frame));
+    }
     main->showMaximized();
     gCanvas = main->canvas;
     gMciCallbackWindow = main->canvas;

@@ -118,7 +118,12 @@ std::string backgroundImageFile(const std::string& background) {
     std::string name = background;
     if (name.find('\\') == std::string::npos) name = gBackgroundPath + "\\" + name;
     if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".TGA") == 0) return name;
-    if (gPelDepth > 8 && FileExists(name + ".b16")) return name + ".b16";
+    // The variant is looked for by its exact name (any letter case): a "?" or "*" in a stored name is
+    // part of the name, never a pattern that could find another background's file.
+    if (gPelDepth > 8) {
+        const std::string deep = dosfs::hostPath(name + ".b16");
+        if (dosfs::exists(deep) && !dosfs::directoryExists(deep)) return name + ".b16";
+    }
     return name + ".b04";
 }
 

@@ -13,12 +13,14 @@
 #include "core/fileset.h"
 #include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
+#include "platform/boards/capture.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/gdi/dc.h"
 #include "present/canvasmetrics.h"
 #include "core/drawservices.h"
 #include "core/base/services.h"
 #include "present/objectload.h"
+#include "present/pictures.h"
 #include "present/render.h"
 
 namespace {
@@ -93,39 +95,16 @@ Field4 folderColumn(char prefix, std::int32_t objNum) {
 bool DataFieldValueText(std::string& text) {
     const ObjectRecord& o = current();
     const Field4 f = folderColumn('F', o.objNum);
-    if (!f) return false;
-    const std::int32_t width = o.commonN[1];
+    if (!FolderColumnMatches(f, o)) return false;
     const std::string picture = TrimBlanks(o.commonC[0]);
-    switch (o.options.empty() ? ' ' : o.options[0]) {
-    case '2':
-        if (f4type(f) != 'C' || f4len_v(f) != width) return false;
-        text = TrimBlanks(FieldText(f)).substr(0, static_cast<std::size_t>(std::max(width, 0)));
-        return true;
-    case '1':
-        if (f4type(f) != 'N' || f4len_v(f) != std::min(width, 19) || f4decimals(f) != DecimalPlaces(picture))
-            return false;
-        text = picture.empty() ? TrimBlanks(FieldText(f)) : FormatNumberPicture(f4double(f), picture);
-        return true;
-    case '3':
-        if (f4type(f) != 'D' || f4len_v(f) != 8) return false;
-        text = TrimBlanks(date4format(FieldText(f), picture.empty() ? "mm/dd/yy" : picture));
-        return true;
-    default: return false;
-    }
+    if (DataFieldValueKind(o) == 2)
+        text = TrimBlanks(FieldText(f)).substr(0, static_cast<std::size_t>(std::max(o.commonN[1], 0)));
+    else
+        text = FormatColumnValue(f, picture);
+    return true;
 }
 
 namespace {
-
-// Groups the digits of an integer part by thousands.
-std::string groupThousands(const std::string& digits) {
-    std::string out;
-    const int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out += ',';
-        out += digits[i];
-    }
-    return out;
-}
 
 constexpr std::array<ObjectFace, 32> kFaces{{
     {40, "Text", DrawTextObject},
@@ -247,9 +226,29 @@ void DrawLiveVideoWindow(const WindowRect& r) {
         DrawButtonFace(r, o.objName, colourOf(o.objBGC), colourOf(o.objFGC), kTextureClear, kButtonRaised);
     } else if (gOverlayBoard == 1) {
         // The colour key of the overlay: black, within the canvas.
-        FillOrFrameRect(gDrawDC, std::max(r.x1, 0), std::max(r.y1, 0), std::min(r.x2, CanvasWidth() - 1),
-                        std::min(r.y2, CanvasHeight() - 1), gdi::rgb(0, 0, 0), true);
+        const int x1 = std::max(r.x1, 0), y1 = std::max(r.y1, 0);
+        const int x2 = std::min(r.x2, CanvasWidth() - 1), y2 = std::min(r.y2, CanvasHeight() - 1);
+        FillOrFrameRect(gDrawDC, x1, y1, x2, y2, gdi::rgb(0, 0, 0), true);
+        // The live picture over it, only where the canvas itself is drawn (not an icon's bitmap).
+        if (gCanvas && (gDrawDC == gWindowDC || gDrawDC == gBufferDC)) ShowLiveVideo(x1, y1, x2, y2);
     }
+}
+
+void ShowLiveVideo(int x1, int y1, int x2, int y2) {
+    const int origin = VerticalOrigin();  // window rectangle to canvas coordinates
+    int left = x1, top = y1 + origin, right = x2, bottom = y2 + origin;
+    if (renderLinks().canvasToScreen) {
+        renderLinks().canvasToScreen(left, top);
+        renderLinks().canvasToScreen(right, bottom);
+    }
+    const auto l = static_cast<std::int16_t>(left), t = static_cast<std::int16_t>(top);
+    const auto w = static_cast<std::int16_t>(right - left), h = static_cast<std::int16_t>(bottom - top);
+    boards::PCV_LoadConfiguration();
+    boards::PCV_ClearVideoRect(l, t, w, h);
+    boards::PCV_SetColorKey(0);
+    boards::PCV_SaveConfiguration();
+    boards::PCV_CreateWindow(l, t, w, h, 1);
+    boards::PCV_EnableVideo();
 }
 
 void DrawMediaWindow(const WindowRect& r) {
@@ -415,47 +414,3 @@ void DrawMissingImageMark(const WindowRect& r) {
         DrawLine(gDrawDC, r.x1, r.y1 + i, std::min(r.x2, r.x1 + h - i) + 1, std::min(r.y2, r.y1 + i + w) + 1, blue);
 }
 
-std::string FormatNumberPicture(double value, const std::string& picture) {
-    const std::string pic = TrimBlanks(picture);
-    const bool percent = pic.find('%') != std::string::npos;
-    const std::size_t ePos = pic.find("E+");
-    const bool scientific = ePos != std::string::npos;
-    const bool dollar = pic.find('$') != std::string::npos;
-    const std::string numberPart = scientific ? pic.substr(0, ePos) : pic;
-    const std::size_t dot = numberPart.find('.');
-    int decimals = 0;
-    if (dot != std::string::npos)
-        for (std::size_t i = dot + 1; i < numberPart.size(); ++i)
-            if (numberPart[i] == '0') ++decimals;
-    const bool grouped = numberPart.find(',') != std::string::npos;
-    if (percent) value *= 100.0;
-    const bool negative = value < 0;
-    double magnitude = std::fabs(value);
-    int exponent = 0;
-    if (scientific && magnitude != 0.0) {
-        exponent = static_cast<int>(std::floor(std::log10(magnitude)));
-        magnitude /= std::pow(10.0, exponent);
-    }
-    // Rounded to the shown decimals, halves away from zero.
-    const double scale = std::pow(10.0, decimals);
-    double rounded = std::floor(magnitude * scale + 0.5 + 1e-9) / scale;
-    if (scientific && rounded >= 10.0) {
-        ++exponent;
-        rounded = std::floor(magnitude / 10.0 * scale + 0.5 + 1e-9) / scale;
-    }
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
-    std::string digits = buffer, fraction;
-    if (const std::size_t p = digits.find('.'); p != std::string::npos) {
-        fraction = digits.substr(p);
-        digits.resize(p);
-    }
-    if (grouped) digits = groupThousands(digits);
-    std::string out = (negative && rounded != 0.0 ? "-" : "") + std::string(dollar ? "$" : "") + digits + fraction;
-    if (scientific) {
-        std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        out += buffer;
-    }
-    if (percent) out += '%';
-    return out;
-}

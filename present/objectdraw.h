@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/surface.h"
+#include "present/pictures.h"  // FormatNumberPicture
 
 namespace gdi {
 class DC;
@@ -39,6 +40,8 @@ void DrawCircleObject(const WindowRect& r);
 void DrawDataField(const WindowRect& r);
 void DrawImageField(const WindowRect& r);
 void DrawLiveVideoWindow(const WindowRect& r);
+// The capture board's live picture over a window rectangle (corners inclusive) of the canvas.
+void ShowLiveVideo(int x1, int y1, int x2, int y2);
 void DrawMediaWindow(const WindowRect& r);  // MPEG/AVI video, animation and document windows
 void DrawPlaceWindow(const WindowRect& r);
 
@@ -63,7 +66,3 @@ void DrawMissingImageMark(const WindowRect& r);
 // The value text of the current object (a data field) in the current folder; false when its folder
 // column is missing or does not match the field's type, width or decimals.
 bool DataFieldValueText(std::string& text);
-
-// The text a data field shows for a number under its picture ("0.00", "#,##0", "$#,##0.00", "0%",
-// "0.00E+00", ...).
-std::string FormatNumberPicture(double value, const std::string& picture);

@@ -55,14 +55,15 @@ constexpr Field4 ObjectsTable::*kCommonN[] = {&ObjectsTable::dbCommon1N, &Object
 
 }  // namespace
 
-void LoadObjectRecord() {
-    ObjectRecord& o = gSTU.object;
-    for (const auto& s : kIntSlots) o.*s.member = f4int(gSTU.*s.field);
-    for (const auto& s : kLongSlots) o.*s.member = static_cast<std::int32_t>(f4long(gSTU.*s.field));
-    for (const auto& s : kTextSlots) o.*s.member = FieldText(gSTU.*s.field);
-    for (int i = 0; i < 6; ++i) o.commonC[i] = FieldText(gSTU.*kCommonC[i]);
-    for (int i = 0; i < 4; ++i) o.commonN[i] = static_cast<std::int32_t>(f4long(gSTU.*kCommonN[i]));
+void ReadObjectRow(const ObjectsTable& t, ObjectRecord& o) {
+    for (const auto& s : kIntSlots) o.*s.member = f4int(t.*s.field);
+    for (const auto& s : kLongSlots) o.*s.member = static_cast<std::int32_t>(f4long(t.*s.field));
+    for (const auto& s : kTextSlots) o.*s.member = FieldText(t.*s.field);
+    for (int i = 0; i < 6; ++i) o.commonC[i] = FieldText(t.*kCommonC[i]);
+    for (int i = 0; i < 4; ++i) o.commonN[i] = static_cast<std::int32_t>(f4long(t.*kCommonN[i]));
 }
+
+void LoadObjectRecord() { ReadObjectRow(gSTU, gSTU.object); }
 
 bool StoreObjectRecord() {
     const ObjectRecord& o = gSTU.object;

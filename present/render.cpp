@@ -13,6 +13,7 @@
 #include "core/filestore_links.h"
 #include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
+#include "platform/boards/capture.h"
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
 #include "platform/gdi/dc.h"
@@ -216,6 +217,7 @@ void DisplayScreen() {
     wireDisplayEffects();
     callLink(fileStoreLinks().saveDataFieldEdit);
     if (renderLinks().hideKeyboardWindows) renderLinks().hideKeyboardWindows();
+    if (gLiveVideoRec > 0 && gOverlayBoard == 1) boards::PCV_DisableVideo();
     gLiveVideoRec = 0;
     StopDisplayEffects();
     // The old screen's time-out is not carried over to the new one.

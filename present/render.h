@@ -37,6 +37,9 @@ struct RenderLinks {
     // Editing: a window rectangle was copied to the persistent bitmap; the toolbox's part of it is redrawn
     // when they overlap.
     std::function<void(int x1, int y1, int x2, int y2)> redrawBehindToolbox;
+    // A canvas point (canvas coordinates) as a point of the screen, for the capture board's overlay;
+    // empty: canvas coordinates are taken as they are.
+    std::function<void(int& x, int& y)> canvasToScreen;
 };
 RenderLinks& renderLinks();
 

@@ -11,12 +11,12 @@ PACKAGES=(
   # Qt 6: widgets, serial ports, multimedia
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev libgl-dev
   # media and images
-  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev libavdevice-dev libavfilter-dev
   libmagick++-dev
   # fonts and the virtual X server for end-to-end runs
   fonts-liberation fonts-dejavu-core xvfb xauth x11-utils xdotool
   # independent peers used by the interoperability tests
-  libdbd-xbase-perl python3-dbf imagemagick ffmpeg poppler-utils desktop-file-utils
+  libdbd-xbase-perl python3-dbf imagemagick ffmpeg sox poppler-utils desktop-file-utils mscompress
   # media and serial peers: a private sound server with a null sink, its recorder, pseudo-terminal pairs
   pulseaudio pulseaudio-utils socat
   # window activation and window states through the X server

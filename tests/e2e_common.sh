@@ -70,3 +70,14 @@ choose() {
     xdotool key "$key"
   done
 }
+# File > Save asks which screen icons to update (UseIcons 2); answers No Update by Escape.
+skip_icon_update() {
+  local update=""
+  for _ in $(seq 1 200); do
+    update="$(xdotool search --onlyvisible --name '^Update Screen Icons$' | head -1)"
+    [ -n "$update" ] && break
+    sleep 0.05
+  done
+  [ -n "$update" ] || fail "Save offered no icon update"
+  xdotool windowfocus --sync "$update" key Escape
+}

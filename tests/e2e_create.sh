@@ -552,6 +552,7 @@ STEPS
 # What the window shows is the composed picture of all of them.
 await 5 'windowisbuffer=1'
 choose f s
+skip_icon_update
 await 10 'changed=0'
 choose f x
 until=$((SECONDS + 5))

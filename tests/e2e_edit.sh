@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end editing by the real obwin under an X server: a file set written by python3-dbf is opened,
 # one box is moved with the mouse in Move mode, copied by a click in Copy mode and another deleted in
-# Delete mode (the modes chosen from the Edit menu by its keys), File > Save writes the set, and Perl's
-# XBase and python3-dbf read the rows Save left. Each step is read from obwin's CORVANE_TEST_STATE file.
+# Delete mode (the modes chosen from the Edit menu by its keys), File > Save writes the set (its icon
+# question answered No Update), and Perl's XBase and python3-dbf read the rows Save left. Each step is
+# read from obwin's CORVANE_TEST_STATE file.
 # Usage: e2e_edit.sh <path of obwin>
 set -uo pipefail
 obwin="$1"
@@ -72,8 +73,9 @@ await 5 'editmode=3'
 click 340 130
 for _ in $(seq 1 100); do grep -q "will be Deleted from Every Folder" "$tmp/edit.msg" 2>/dev/null && break; sleep 0.05; done
 grep -q "|Box 'B' will be Deleted from Every Folder in this File.$" "$tmp/edit.msg" || fail "no delete question"
-# 4. File > Save, then File > Exit.
+# 4. File > Save (its icon question answered No Update by Escape), then File > Exit.
 choose f s
+skip_icon_update
 await 10 'changed=0'
 choose f x
 for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done

@@ -1,12 +1,14 @@
 // The animation control loaded through the control host: defaults, every accepted and
 // refused value of the properties, read-only properties, speeds, loading and unloading,
-// AnimStop and AnimFrame events, AutoPlay, popups and the pictures shown.
+// AnimStop and AnimFrame events, AutoPlay, popups, the pictures shown, the sound played
+// through the media command interpreter, and drags of one control onto another.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QSpinBox>
 #include <filesystem>
 #include <functional>
@@ -17,6 +19,9 @@
 #include "platform/anim/tests/flic_writer.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/cchost/host_internal.h"
+#include "platform/mci/audio.h"
+#include "platform/mci/interpreter.h"
+#include "platform/mci/player.h"
 #include "testsupport/modal_answer.h"
 #include "testsupport/scripted_prompter.h"
 
@@ -37,6 +42,25 @@ fliwriter::Bytes solidAnimation(int frames, int speedMs, int w = 32, int h = 20)
         prev = cur;
     }
     return wr.finish(frames);
+}
+
+// A mono 16-bit wave of ms milliseconds at 8000 samples a second: a quiet square tone.
+fliwriter::Bytes waveFile(int ms) {
+    const std::uint32_t samples = static_cast<std::uint32_t>(ms) * 8;
+    fliwriter::Bytes b = {'R', 'I', 'F', 'F'};
+    fliwriter::put32(b, 36 + samples * 2);
+    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(c));
+    fliwriter::put32(b, 16);
+    fliwriter::put16(b, 1);       // PCM
+    fliwriter::put16(b, 1);       // mono
+    fliwriter::put32(b, 8000);
+    fliwriter::put32(b, 16000);   // bytes a second
+    fliwriter::put16(b, 2);
+    fliwriter::put16(b, 16);
+    for (char c : std::string("data")) b.push_back(static_cast<std::uint8_t>(c));
+    fliwriter::put32(b, samples * 2);
+    for (std::uint32_t i = 0; i < samples; ++i) fliwriter::put16(b, (i / 20) % 2 ? 0x0400 : 0xFC00);
+    return b;
 }
 
 class AnimCtl : public ::testing::Test {
@@ -61,6 +85,7 @@ protected:
         write("still.bmp", bmp);
         std::string script = "ANIMSCRIPT\nfive.flc\nOTHER.FLC\nstill.bmp\n";
         write("show.scr", fliwriter::Bytes(script.begin(), script.end()));
+        write("tune.wav", waveFile(3000));
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir_); }
     static void write(const std::string& name, const fliwriter::Bytes& b) {
@@ -166,7 +191,7 @@ struct ValueCase {
     qint64 readBack;   // when accepted
 };
 
-// Every range limit, in design mode so that the sound properties are writable too.
+// Every range limit, in design mode.
 TEST_F(AnimCtlDesign, PropertiesAcceptAndRefuseTheirLimits) {
     const ValueCase cases[] = {
         {"Speed", 0, 0, 0},               {"Speed", 18, 380, 0},            {"Speed", 19, 0, 19},
@@ -231,9 +256,129 @@ TEST_F(AnimCtlDesign, SpeedZeroReadsZeroInDesignMode) {
     EXPECT_FALSE(control->property(QStringLiteral("Play")).toBool());   // no AutoPlay in design mode
 }
 
+// The player plays sounds, so the sound properties stay writable at run time, with their limits.
 TEST_F(AnimCtl, ReadOnlyAtRunTime) {
-    for (const char* name : {"Handle", "Type", "FrameCount", "DesignSpeed", "AnimWidth", "Sound", "SoundDelay"})
-        EXPECT_EQ(control->setProperty(QString::fromLatin1(name), 1), 383) << name;
+    const ValueCase cases[] = {
+        {"Handle", 1, 383, 0},           {"Type", 1, 383, 0},              {"FrameCount", 1, 383, 0},
+        {"DesignSpeed", 1, 383, 0},      {"AnimWidth", 1, 383, 0},         {"AnimSettings", 0, 383, 0},
+        {"SoundRepeats", 1000, 0, 1000}, {"SoundRepeats", 1001, 380, 0},   {"SoundDelay", -3000000, 0, -3000000},
+        {"SoundDelay", 3000001, 380, 0}, {"FSDelay", 10000, 0, 10000},
+    };
+    for (const ValueCase& c : cases) {
+        EXPECT_EQ(control->setProperty(QString::fromLatin1(c.property), c.value), c.result) << c.property << " = " << c.value;
+        if (c.result == 0) EXPECT_EQ(control->property(QString::fromLatin1(c.property)).toLongLong(), c.readBack) << c.property;
+    }
+    for (const char* text : {"Sound", "Device"}) {
+        const QString value = text[0] == 'S' ? file("tune.wav") : QStringLiteral("waveaudio");
+        EXPECT_EQ(control->setProperty(QString::fromLatin1(text), value), 0) << text;
+        EXPECT_EQ(control->property(QString::fromLatin1(text)).toString(), value) << text;
+    }
+    // In the property list: Sound, SoundRepeats and SoundDelay; Device never is.
+    const auto& props = control->state()->props;
+    for (int index : {41, 43, 44}) EXPECT_FALSE(props[index]->flags & CCP_NO_SHOW) << props[index]->name;
+    EXPECT_TRUE(props[42]->flags & CCP_NO_SHOW);
+}
+
+TEST_F(AnimCtl, SoundPlaysWithTheAnimationThroughTheMediaCommands) {
+    auto soundMode = [](int handle) {
+        mci::Player* p = mci::playerOfAlias("aasound" + std::to_string(handle));
+        return p ? p->mode() : std::string("closed");
+    };
+    ASSERT_EQ(control->setProperty(QStringLiteral("AutoPlay"), false), 0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("Sound"), file("tune.wav")), 0);   // kept until an animation loads
+    ASSERT_EQ(control->setProperty(QStringLiteral("Animation"), file("slow.flc")), 0);
+    const int handle = control->property(QStringLiteral("Handle")).toInt();
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(soundMode(handle), "stopped");
+    ASSERT_EQ(control->setProperty(QStringLiteral("Play"), true), 0);
+    EXPECT_TRUE(settleUntil([&] { return soundMode(handle) == "playing"; }, 2000));
+    ASSERT_EQ(control->setProperty(QStringLiteral("Pause"), true), 0);
+    EXPECT_EQ(soundMode(handle), "paused");
+    ASSERT_EQ(control->setProperty(QStringLiteral("Pause"), false), 0);
+    EXPECT_EQ(soundMode(handle), "playing");
+    ASSERT_EQ(control->setProperty(QStringLiteral("Play"), false), 0);   // the sound ends with the play
+    EXPECT_EQ(soundMode(handle), "stopped");
+
+    ASSERT_EQ(control->setProperty(QStringLiteral("Sound"), QString()), 0);
+    EXPECT_EQ(soundMode(handle), "closed");
+    ASSERT_EQ(control->setProperty(QStringLiteral("Device"), QStringLiteral("waveaudio")), 0);
+    ASSERT_EQ(control->setProperty(QStringLiteral("Sound"), file("tune.wav")), 0);
+    EXPECT_EQ(soundMode(handle), "stopped");
+    ASSERT_EQ(control->setProperty(QStringLiteral("Animation"), QString()), 0);   // unloading closes it
+    EXPECT_EQ(soundMode(handle), "closed");
+}
+
+TEST_F(AnimCtl, SoundPopupAsksForAWaveFile) {
+    ScriptedPrompter prompter;
+    prompter.dialogAnswer = [&](forms::CommonDialogRequest& r) {
+        r.fileName = file("tune.wav").toStdString();
+        return forms::kDialogOk;
+    };
+    ASSERT_EQ(control->showPropertyPopup(QStringLiteral("Sound")), 0);
+    ASSERT_TRUE(settleUntil([&] { return prompter.dialogs.size() == 1; }));
+    settle(20);
+    EXPECT_EQ(prompter.dialogs[0].dialogTitle, "Open Sound");
+    EXPECT_NE(prompter.dialogs[0].filter.find("*.wav"), std::string::npos) << prompter.dialogs[0].filter;
+    EXPECT_EQ(control->property(QStringLiteral("Sound")).toString(), file("tune.wav"));
+    EXPECT_EQ(control->property(QStringLiteral("Device")).toString(), QString());   // the extension chooses
+}
+
+// One control dragged onto another: DragOver as the pointer enters, moves and leaves, DragDrop
+// where it is let go, and none of the dragged control's own mouse events.
+TEST_F(AnimCtl, DraggingRaisesDragOverAndDragDropOnTheControlBelow) {
+    QWidget form;
+    form.resize(300, 100);
+    control->setParent(&form);
+    control->setGeometry(0, 0, 64, 48);
+    cchost::ControlWidget target(kLibrary, QStringLiteral("VBAnimation"), &form);
+    target.setGeometry(100, 20, 64, 48);
+    form.show();
+    settle(20);
+    struct Seen {
+        QString control, event;
+        QVector<qint32> args;
+        bool sourceKnown;
+    };
+    std::vector<Seen> seen;
+    auto record = [&](const char* name) {
+        return [&, name](const QString& event, const QVector<qint32>& args) {
+            seen.push_back({QString::fromLatin1(name), event, args, cchost::ControlWidget::dragSource() == control.get()});
+        };
+    };
+    control->setEventHandler(record("source"));
+    target.setEventHandler(record("target"));
+    ASSERT_EQ(control->setProperty(QStringLiteral("DragMode"), 1), 0);
+    auto mouse = [&](QEvent::Type type, QPoint inForm, Qt::MouseButtons buttons) {
+        const QPointF global = form.mapToGlobal(QPointF(inForm));
+        QMouseEvent e(type, control->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(control.get(), &e);
+    };
+    mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {120, 35}, Qt::LeftButton);
+    mouse(QEvent::MouseMove, {121, 36}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {125, 40}, Qt::NoButton);
+    const std::vector<std::tuple<QString, QString, QVector<qint32>>> expected = {
+        {"source", "DragOver", {10, 10, 0}}, {"source", "DragOver", {120, 35, 1}}, {"target", "DragOver", {20, 15, 0}},
+        {"target", "DragOver", {21, 16, 2}}, {"target", "DragDrop", {25, 20}},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].control, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(seen[i].event, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(seen[i].args, std::get<2>(expected[i])) << i;
+        EXPECT_TRUE(seen[i].sourceKnown) << i;
+    }
+    EXPECT_EQ(cchost::ControlWidget::dragSource(), nullptr);
+
+    // DragMode 0: the same press and release are the control's own mouse events.
+    seen.clear();
+    ASSERT_EQ(control->setProperty(QStringLiteral("DragMode"), 0), 0);
+    mouse(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, {10, 10}, Qt::NoButton);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].event, QStringLiteral("MouseDown"));
+    EXPECT_EQ(seen[2].event, QStringLiteral("Click"));
+    control->setParent(nullptr);
 }
 
 TEST_F(AnimCtl, LoadingReportsTheAnimationAndEmptyUnloads) {
@@ -466,6 +611,9 @@ int main(int argc, char** argv) {
     // Listing the tests at build time runs without the offscreen setting ctest gives.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The control's sounds go through the media command interpreter, silently here.
+    mci::installMediaInterpreter();
+    mci::setAudioMode(mci::AudioMode::Silent);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

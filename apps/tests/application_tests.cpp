@@ -24,9 +24,13 @@ TEST(ApplicationFile, ParsesTheFourLines) {
         {"OB Windows Application File Version 4.0\r\nFile:  DEMO\r\nFolder:  MAIN MENU      \r\nScreen:  3\r\n", true,
          "DEMO", "MAIN MENU      ", "3"},
         // the labels are not read, only their lengths count
-        {"  OB Windows Application File Version 4.0  \nXXXXXXXSHOW\nYYYYYYYYYFIRST\nZZZZZZZZZ12\n", true, "SHOW", "FIRST",
-         "12"},
-        {"OB Windows Application File Version 4.0\r\nFile:  DEMO\r\n", true, "DEMO", "", ""},
+        {"  OB Windows Application File Version 4.0  \nXXXXXXXSHOW\nYYYYYYYYYFIRST\nZZZZZZZZZ12\n", true, "SHOW",
+         "FIRST", "12"},
+        // a label with one blank too few takes the first character of the value
+        {"OB Windows Application File Version 4.0\r\nFile: DEMO\r\nFolder:  A\r\nScreen:  1\r\n", true, "EMO", "A",
+         "1"},
+        // fewer than four lines is no application file
+        {"OB Windows Application File Version 4.0\r\nFile:  DEMO\r\nFolder:  A\r\n", false, "", "", ""},
         {"OB Windows Application File Version 3.0\r\nFile:  DEMO\r\nFolder:  A\r\nScreen:  1\r\n", false, "", "", ""},
         {"", false, "", "", ""},
     };

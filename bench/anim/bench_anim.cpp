@@ -1,6 +1,7 @@
-// One FLI frame: the decoder on a 320 x 200 line-delta and byte-run frame (and FFmpeg's flic
-// decoder on the same frames, for the ratio), and PLAYFLI's next frame command (read, decode
-// through the index map, show the changed rows) on 8 and 16 bits.
+// One FLI frame: the decoder on a 320 x 200 line-delta and byte-run frame, and on a 300-frame
+// 640 x 480 byte-run stream larger than the caches (FFmpeg's flic decoder on the same frames, for
+// the ratio), and PLAYFLI's next frame command (read, decode through the index map, show the
+// changed rows) on 8 and 16 bits.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -40,6 +41,57 @@ fliwriter::Bytes animation(bool byteRuns) {
     return w.finish(kFrames);
 }
 
+// Pictures of random bytes: literal packets of 127 all along.
+fliwriter::Image noisePicture(int width, int height, std::uint32_t seed) {
+    fliwriter::Image img(width, height);
+    std::uint32_t s = seed * 2246822519u + 7;
+    for (auto& p : img.pixels) {
+        s = s * 1664525u + 1013904223u;
+        p = static_cast<std::uint8_t>(s >> 24);
+    }
+    return img;
+}
+
+// 300 byte-run frames of 640 x 480, far beyond the caches, built once per kind: busy pictures,
+// the gradient of the other benchmarks (runs of four), noise.
+constexpr int kStreamFrames = 300, kStreamWidth = 640, kStreamHeight = 480;
+const char* const kStreamNames[] = {"busy", "gradient", "noise"};
+const fliwriter::Bytes& stream(int kind) {
+    static fliwriter::Bytes files[3];
+    fliwriter::Bytes& file = files[kind];
+    if (file.empty()) {
+        fliwriter::Writer w(kStreamWidth, kStreamHeight, true, 40);
+        for (int f = 0; f < kStreamFrames; ++f) {
+            const auto seed = static_cast<std::uint32_t>(f);
+            const fliwriter::Image picture = kind == 0   ? fliwriter::busyPicture(kStreamWidth, kStreamHeight, seed)
+                                             : kind == 1 ? fliwriter::testPicture(kStreamWidth, kStreamHeight, f)
+                                                         : noisePicture(kStreamWidth, kStreamHeight, seed);
+            w.beginFrame();
+            if (f == 0) w.chunk(anim::kColor256, fliwriter::colourChunk(fliwriter::testPalette(false)));
+            w.chunk(anim::kByteRun, fliwriter::byteRunChunk(picture));
+            w.endFrame();
+        }
+        file = w.finish(kStreamFrames);
+    }
+    return file;
+}
+
+void DecodeStream(benchmark::State& state) {
+    state.SetLabel(kStreamNames[state.range(0)]);
+    anim::FlicFile file;
+    file.parse(stream(static_cast<int>(state.range(0))));
+    anim::Picture pic;
+    file.startPicture(pic);
+    int i = 0;
+    for (auto _ : state) {
+        file.decodeFrame(i, pic);
+        benchmark::DoNotOptimize(pic.pixels.data());
+        i = i + 1 < file.storedFrames() ? i + 1 : 0;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kStreamWidth * kStreamHeight);
+}
+BENCHMARK(DecodeStream)->DenseRange(0, 2)->ArgNames({"kind"})->Unit(benchmark::kMicrosecond);
+
 void DecodeFrame(benchmark::State& state) {
     anim::FlicFile file;
     file.parse(animation(state.range(0) != 0));
@@ -55,13 +107,14 @@ void DecodeFrame(benchmark::State& state) {
 BENCHMARK(DecodeFrame)->Arg(0)->Arg(1)->ArgNames({"byterun"});
 
 #ifdef BENCH_FFMPEG
-// The same frames through FFmpeg's decoder: header as extradata, one frame chunk a packet.
-void FfmpegDecodeFrame(benchmark::State& state) {
-    fliwriter::Bytes file = animation(state.range(0) != 0);
+// The same frames through FFmpeg's decoder: header as extradata, one frame chunk a packet; after
+// the last packet the frames go round again from first (every frame of a stream is whole) or from
+// the second (the first is the only whole one).
+void ffmpegDecode(benchmark::State& state, const fliwriter::Bytes& file, int width, int height, std::size_t first) {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_FLIC);
     AVCodecContext* ctx = avcodec_alloc_context3(codec);
-    ctx->width = 320;
-    ctx->height = 200;
+    ctx->width = width;
+    ctx->height = height;
     ctx->extradata = static_cast<std::uint8_t*>(av_mallocz(128 + AV_INPUT_BUFFER_PADDING_SIZE));
     std::copy_n(file.data(), 128, ctx->extradata);
     ctx->extradata_size = 128;
@@ -83,15 +136,26 @@ void FfmpegDecodeFrame(benchmark::State& state) {
     for (auto _ : state) {
         pkt->data = packets[i].data();
         pkt->size = static_cast<int>(packets[i].size() - AV_INPUT_BUFFER_PADDING_SIZE);
-        avcodec_send_packet(ctx, pkt);
-        avcodec_receive_frame(ctx, frame);
+        if (avcodec_send_packet(ctx, pkt) < 0 || avcodec_receive_frame(ctx, frame) < 0) {
+            state.SkipWithError("FFmpeg refused a frame");
+            break;
+        }
         benchmark::DoNotOptimize(frame->data[0]);
-        i = i + 1 < packets.size() ? i + 1 : 1;
+        av_frame_unref(frame);
+        i = i + 1 < packets.size() ? i + 1 : first;
     }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height);
     av_frame_free(&frame);
     av_packet_free(&pkt);
     avcodec_free_context(&ctx);
 }
+
+void FfmpegDecodeFrame(benchmark::State& state) { ffmpegDecode(state, animation(state.range(0) != 0), 320, 200, 1); }
+void FfmpegDecodeStream(benchmark::State& state) {
+    state.SetLabel(kStreamNames[state.range(0)]);
+    ffmpegDecode(state, stream(static_cast<int>(state.range(0))), kStreamWidth, kStreamHeight, 0);
+}
+BENCHMARK(FfmpegDecodeStream)->DenseRange(0, 2)->ArgNames({"kind"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(FfmpegDecodeFrame)->Arg(0)->Arg(1)->ArgNames({"byterun"});
 #endif
 

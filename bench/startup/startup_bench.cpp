@@ -40,7 +40,8 @@ struct Sandbox {
         const fs::path built = fs::path(OBWIN_PATH).parent_path();
         fs::copy_file(OBWIN_PATH, root / "prog" / "obwin");
         for (const char* companion :
-             {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "serial.ob", "default.pal", "help"}) {
+             {"libobutil.so", "libcorvane_imagefile.so", "libcorvane_media.so", "libanimctl.so", "serial.ob",
+              "default.pal", "help"}) {
             if (fs::exists(built / companion))
                 fs::copy(built / companion, root / "prog" / companion, fs::copy_options::recursive);
         }

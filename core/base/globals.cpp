@@ -51,6 +51,7 @@ int gIconGrabX = 0, gIconGrabY = 0;
 std::int32_t gTimeOutValue = 0;
 std::int32_t gTimeOutRemaining = 0;
 std::string gNameInput;
+std::string gDefinitionType;
 std::string gJumpFile, gJumpFolder, gJumpScreen;
 
 std::array<int, kButtonKindCount + 1> gButtonKinds{};

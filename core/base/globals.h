@@ -85,6 +85,9 @@ extern int gIconGrabX, gIconGrabY;  // mouse position inside a minimised toolbox
 extern std::int32_t gTimeOutValue;      // armed Goto time-out, ms
 extern std::int32_t gTimeOutRemaining;  // time still to run, ms
 extern std::string gNameInput;          // text in and out of the name prompt
+// Kind of the definitions rows being listed, created or applied: "QSRCH", "SORT", "PRN", "TABLE" (the
+// table view: "None" lists image names). The editor's button dialogs and folder data share it.
+extern std::string gDefinitionType;
 extern std::string gJumpFile, gJumpFolder, gJumpScreen;  // Quick Jump result
 
 // ---- Fixed tables filled at start-up ---------------------------------------------------------

@@ -249,6 +249,8 @@ std::string ColorText(std::int32_t color) {
     return buf;
 }
 
+std::int32_t ColorValue(const std::string& text) { return colorValue(text); }
+
 std::string GlobalSettingsFile(bool* found) {
     std::string candidate = dosfs::dosPath(dosfs::programDirectory()) + "\\ob.ini";
     if (FileExists(candidate)) {

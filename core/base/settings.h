@@ -60,6 +60,9 @@ void WriteFileCounters();
 std::string BoolText(bool value);
 // "&H" + upper-case hexadecimal without leading zeros.
 std::string ColorText(std::int32_t color);
+// The value of a colour text as the settings files hold it: "&H" + hexadecimal, else decimal digits;
+// reading stops at the first other character (0 when there is none).
+std::int32_t ColorValue(const std::string& text);
 
 // The ob.ini the program reads: program directory + "\ob.ini" when it exists, else "ob.ini" (the
 // Windows directory's file). found is false when neither exists.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/serialtable.h"
+#include "common/serialtable.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"

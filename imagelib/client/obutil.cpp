@@ -1,8 +1,10 @@
-// Loading of libobutil from the program directory and binding of its functions by name
+// Loading of libobutil from the program directory (else the system directory) and binding of its
+// functions by name
 // without regard to letter case: a name is looked up as written and in capitals (the library's
 // own spelling); only a name found neither way is matched case-insensitively against the names
 // listed from the library's dynamic symbol table, read from its file at the first such miss.
 #include "imagelib/client/obutil.h"
+#include "platform/dosfs/dosfs.h"
 
 #include <dlfcn.h>
 #include <elf.h>
@@ -82,6 +84,14 @@ std::vector<std::string> exportedFunctions(const std::string& path) {
     return names;
 }
 
+// A library beside the program, else in the system directory where the installer puts it.
+std::string installedLibrary(const std::string& name) {
+    const std::string beside = programDirectory() + "/" + name;
+    if (access(beside.c_str(), F_OK) == 0) return beside;
+    const std::string system = dosfs::hostPath(dosfs::systemDirectory() + name);
+    return access(system.c_str(), F_OK) == 0 ? system : beside;
+}
+
 struct Library {
     std::string path;
     void* handle = nullptr;
@@ -94,7 +104,7 @@ Library& library() {
     static Library lib;
     static std::once_flag once;
     std::call_once(once, [] {
-        lib.path = libraryPathOverride().empty() ? programDirectory() + "/libobutil.so" : libraryPathOverride();
+        lib.path = libraryPathOverride().empty() ? installedLibrary("libobutil.so") : libraryPathOverride();
         lib.handle = dlopen(lib.path.c_str(), RTLD_NOW | RTLD_LOCAL);
         link_map* map = nullptr;
         if (!lib.handle || dlinfo(lib.handle, RTLD_DI_LINKMAP, &map) != 0) {

@@ -1,11 +1,14 @@
 // The started program with the editor wired in: each toolbox button does what its menu item does, the
-// Edit menu's marks follow New and Open, Edit > Grids works through the grid button, the canvas of the
+// Edit menu's marks follow New and Open, Edit > Grids works through the grid button and its dialog, the canvas of the
 // main window and of the presentation window take the editor's mouse and keys, and a smaller window
 // brings the toolbox back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -19,6 +22,7 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
+#include "core/navigation.h"
 #include "obwin/frmMain.h"
 #include "core/base/globals.h"
 #include "obwin/menus.h"
@@ -26,6 +30,7 @@
 #include "obwin/startup.h"
 #include "core/statusline.h"
 #include "editor/canvasedit.h"
+#include "editor/dialogs/smalldialogs.h"
 #include "editor/editor_globals.h"
 #include "editor/editor_links.h"
 #include "editor/objectkinds.h"
@@ -35,7 +40,11 @@
 #include "platform/forms/tests/qt_test_env.h"
 #include "platform/xbase/kit.h"
 #include "present/render.h"
+#include "editor/screens/frmScreens.h"
+#include "editor/screens/frmUpdateIcons.h"
+#include "platform/boards/capture.h"
 #include "present/show/preview.h"
+#include "testsupport/modal_answer.h"
 
 namespace {
 
@@ -148,7 +157,15 @@ TEST_F(Program, NewAndOpenShowTheToolboxWithTheirModeAndCloseHidesIt) {
     EXPECT_TRUE(main->ToolboxBtn[0]->isChecked());
 
     answers.saveAs = (folder / "SET1.STU").string();
-    ASSERT_TRUE(SaveFileAs());
+    {
+        // Save As offers the icon update first: no update.
+        auto update = testsupport::answerNextModal<frmUpdateIcons>([](frmUpdateIcons& d) {
+            d.optUpdate[0]->setChecked(true);
+            d.cmdOK->click();
+        });
+        ASSERT_TRUE(SaveFileAs());
+        EXPECT_TRUE(update.answered());
+    }
     CloseFile();
     EXPECT_FALSE(Item("mnuEditItem", 12).checked());
     EXPECT_TRUE(main->ToolBox[0]->isHidden());
@@ -202,13 +219,22 @@ TEST_F(Program, EachToolboxButtonDoesWhatItsMenuItemDoes) {
 
 TEST_F(Program, EditGridsGoesThroughTheGridButton) {
     FileMenuCommand(0);
-    Item("mnuEditItem", 11).click();  // no grid dialog in this program: as if cancelled
+    {
+        auto cancel = testsupport::answerNextModal<frmGrid>([](frmGrid& d) { d.cmdCancel->click(); });
+        Item("mnuEditItem", 11).click();
+    }
     EXPECT_FALSE(gGridVisible);
     EXPECT_FALSE(main->ToolboxBtn[kGridButton]->isChecked());
     EXPECT_FALSE(Item("mnuEditItem", 11).checked());
-    editorLinks().gridDialog = [] { gGridVisible = true; };
-    Item("mnuEditItem", 11).click();
+    {
+        auto ok = testsupport::answerNextModal<frmGrid>([](frmGrid& d) {
+            d.txtColWidth->setText("30");
+            d.cmdOK->click();
+        });
+        Item("mnuEditItem", 11).click();
+    }
     EXPECT_TRUE(gGridVisible);
+    EXPECT_EQ(gGridColWidth, 30);
     EXPECT_TRUE(main->ToolboxBtn[kGridButton]->isChecked());
     EXPECT_TRUE(Item("mnuEditItem", 11).checked());
     Item("mnuEditItem", 11).click();
@@ -300,6 +326,66 @@ TEST(ObjectKinds, TheMenusCreateExactlyTheKindsOfTheTable) {
     }
     EXPECT_EQ(fromMenus.size(), 32u);
     EXPECT_EQ(ObjectKinds().size(), 32u);
+}
+
+}  // namespace
+
+namespace {
+
+// The Screen and Image rows run their commands: the chooser comes up in its mode, the image commands
+// answer for a screen without image fields.
+TEST_F(Program, TheScreenAndImageRowsRunTheirCommands) {
+    FileMenuCommand(0);
+    struct Case {
+        const char* array;
+        int index;
+        const char* caption;
+    } choosers[] = {{"mnuScreenItem", 6, "Select Screen"}, {"mnuScreenItem", 9, "Select Background"}};
+    for (const Case& c : choosers) {
+        std::string caption;
+        auto up = testsupport::answerNextModal<frmScreens>([&](frmScreens& f) {
+            caption = f.windowTitle().toStdString();
+            f.cmdButton[1]->click();
+        });
+        Item(c.array, c.index).click();
+        EXPECT_EQ(caption, c.caption);
+    }
+    answers.prompts.clear();
+    Item("mnuImageItem", 7).click();  // Import
+    Item("mnuImageItem", 3).click();  // Delete
+    Item("mnuImageItem", 2).click();  // Show Name
+    EXPECT_EQ(answers.prompts, (std::vector<std::string>{"No Image Fields On This Screen", "No Image Fields on This Screen",
+                                                         "No Image Fields on This Screen"}));
+}
+
+// Live video through the capture board: drawn where the canvas shows the window, off at every redraw and
+// when the main window is minimised.
+TEST_F(Program, LiveVideoComesOnWithItsWindowAndGoesOffAtARedrawAndAMinimisingResize) {
+    FileMenuCommand(0);
+    gOverlayBoard = 1;
+    RegisterObjectDialog("frmVideoWindow", [] {
+        gSTU.object.x1 = 40, gSTU.object.y1 = 50, gSTU.object.x2 = 139, gSTU.object.y2 = 129;
+        gDialogAccepted = true;
+    });
+    Item("mnuObjectsItem", 7).click();
+    DisplayScreen();
+    const boards::CaptureBoardState on = boards::captureBoardState();
+    EXPECT_TRUE(on.videoEnabled);
+    const QPoint corner = main->canvas->mapToGlobal(QPoint(40, 50 - main->canvas->scaleTop()));
+    EXPECT_EQ(on.window.topLeft(), corner) << "the overlay lies over the window on the screen";
+    EXPECT_EQ(on.window.size(), QSize(99, 79));
+    EXPECT_GT(gLiveVideoRec, 0);
+    main->setWindowState(Qt::WindowMinimized);
+    main->Form_Resize();
+    EXPECT_FALSE(boards::captureBoardState().videoEnabled) << "minimised: the video goes off";
+    main->setWindowState(Qt::WindowNoState);
+    DisplayScreen();
+    EXPECT_TRUE(boards::captureBoardState().videoEnabled);
+    AddScreen();  // the next screen, without a live video window
+    EXPECT_EQ(gScreenNo, 2);
+    EXPECT_FALSE(boards::captureBoardState().videoEnabled) << "the next screen's drawing takes it off";
+    gOverlayBoard = 0;
+    boards::resetCaptureBoard();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The started program on Qt's offscreen platform: the menu tree and its states after start-up,
 // SetFileMenus and the Application menu override, the command guard under the busy pointer, the
-// Edit menu's check group, the splash and the About box.
+// Edit menu's check group, the Menu button's commands through the program's menus, the splash and the
+// About box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +26,10 @@
 #include "core/filestate.h"
 #include "obwin/menus.h"
 #include "obwin/startup.h"
+#include "present/render.h"
+#include "editor/images/imageforms.h"
+#include "present/show/system_actions.h"
+#include "core/fileset.h"
 #include "platform/forms/msgbox.h"
 #include "platform/gdi/dc.h"
 #include "platform/forms/tests/qt_test_env.h"
@@ -238,6 +243,53 @@ TEST_F(StartedProgram, CommandGuardBeepsUnderTheBusyPointerAndDropsThePendingLin
     for (int i = 2; i <= 9; ++i) EXPECT_EQ(item("mnuEditItem", i).checked(), i == 3) << i;
     EXPECT_TRUE(main->ToolboxBtn[1]->isChecked());
     EXPECT_FALSE(main->ToolboxBtn[0]->isChecked());
+}
+
+// A Menu button runs its command through the program's own menus, though every action runs under the
+// hourglass that the menu commands refuse.
+TEST_F(StartedProgram, MenuButtonsReachTheMenuCommandsThroughTheProgramsWiring) {
+    start(false);
+    const bool before = gAutoShow;
+    gSTU.object.commonN[0] = 5;  // Image: AutoShow
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        gCanvas->setMousePointer(forms::Pointer::Hourglass);
+        const int beeps = forms::beepCount();
+        MenuAction();
+        EXPECT_EQ(forms::beepCount(), beeps);
+        EXPECT_EQ(gAutoShow, click == 1 ? !before : before);
+        EXPECT_EQ(item("mnuImageItem", 0).checked(), gAutoShow);
+        EXPECT_EQ(gCanvas->mousePointer(), forms::Pointer::Hourglass);
+    }
+    // The folder data's and the images' commands, which find no image field on an empty screen.
+    gScreenObjects.clear();
+    const struct {
+        int option;
+        const char* message;
+    } refusals[] = {
+        {2, "There are no image fields on this screen"},  // File: Print Image
+        {6, "No Image Fields on This Screen"},            // Image: Show Name
+        {7, "No Image Fields on This Screen"},            // Image: Delete
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.option);
+        answers.prompts.clear();  // start-up's own messages too
+        gSTU.object.commonN[0] = r.option;
+        MenuAction();
+        ASSERT_EQ(answers.prompts.size(), 1u);
+        EXPECT_EQ(answers.prompts[0], r.message);
+    }
+    // Image: Options opens the image options.
+    bool optionsShown = false;
+    auto options = testsupport::answerNextModal<frmImageOptions>([&](frmImageOptions& d) {
+        optionsShown = true;
+        d.cmdCancel->click();
+    });
+    gSTU.object.commonN[0] = 8;
+    MenuAction();
+    EXPECT_TRUE(optionsShown);
+    gSTU.object = ObjectRecord{};
+    gCancelled = false;
 }
 
 TEST_F(StartedProgram, EditModesAndTogglesMirrorTheirGlobals) {

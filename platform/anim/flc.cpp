@@ -158,11 +158,76 @@ void decodeWordDelta(Reader& r, FrameTarget& t, FrameReport& report) {
     }
 }
 
+// Byte-run rows without per-packet reads checks. The caller makes sure that the chunk holds
+// kByteRunRowReach(width) more bytes: a packet reads at most two bytes a pixel it advances (a
+// run: two bytes for 1..127 pixels; a literal: 1 + n bytes for n pixels), the last one starts
+// before the row's end and goes at most 128 past it, and whole 16-byte blocks read at most 15
+// bytes further. Writes that end 16 bytes or more before the row's end go in whole 16-byte
+// blocks, which the packets after them overwrite (a row always runs to its end here); the rest
+// are clipped to the row. A packet of size 0 ends the fast part: it advances nothing, so the
+// reach would not hold; the checked loop goes on from there (should the data then run out before
+// the row's end, up to 15 pixels after the last packet keep its block's bytes: the frame is
+// malformed and reported so).
+constexpr std::size_t kBlock = 16;
+std::size_t byteRunRowReach(int width) { return 2 * static_cast<std::size_t>(width) + 2 * 128 + 1 + kBlock; }
+
+inline void fillBlocks(std::uint8_t* to, std::uint8_t v, int n) {
+    std::uint64_t pattern = 0x0101010101010101ull * v;
+    for (int i = 0; i < n; i += static_cast<int>(kBlock)) {
+        std::memcpy(to + i, &pattern, 8);
+        std::memcpy(to + i + 8, &pattern, 8);
+    }
+}
+
+inline void copyBlocks(std::uint8_t* to, const std::uint8_t* from, int n) {
+    for (int i = 0; i < n; i += static_cast<int>(kBlock)) {
+        std::uint8_t block[kBlock];
+        std::memcpy(block, from + i, kBlock);
+        std::memcpy(to + i, block, kBlock);
+    }
+}
+
+// Decodes packets of one row from x until the row is full or a size-0 packet comes; returns the
+// position reached and moves p past what was read.
+int byteRunRowFast(const std::uint8_t*& p, std::uint8_t* line, int width, int x) {
+    const std::uint8_t* s = p;
+    while (x < width) {
+        const int size = static_cast<std::int8_t>(*s);
+        if (size > 0) {
+            const std::uint8_t v = s[1];
+            s += 2;
+            if (x + size + static_cast<int>(kBlock) <= width) fillBlocks(line + x, v, size);
+            else std::memset(line + x, v, static_cast<std::size_t>(std::min(size, width - x)));
+            x += size;
+        } else if (size < 0) {
+            const int n = -size;
+            ++s;
+            if (x + n + static_cast<int>(kBlock) <= width) copyBlocks(line + x, s, n);
+            else std::memcpy(line + x, s, static_cast<std::size_t>(std::min(n, width - x)));
+            s += n;
+            x += n;
+        } else {
+            break;
+        }
+    }
+    p = s;
+    return x;
+}
+
 void decodeByteRun(Reader& r, FrameTarget& t, FrameReport& report) {
+    // Rows that end at the picture's width and write indexes as they stand may take the fast road.
+    const bool fastRows = !t.byteRunPacketCount && !t.pixelMap;
+    const std::size_t reach = byteRunRowReach(t.width);
     for (int y = 0; y < t.height && !r.exhausted; ++y) {
         Row row = rowOf(t, y);
-        int packets = r.u8();
-        int x = 0;
+        int x = 0, packets = 0;
+        if (fastRows && r.left() >= reach) {
+            ++r.p;   // the packet count, which these rows do not use
+            x = byteRunRowFast(r.p, row.line, t.width, 0);
+            if (x >= t.width) continue;
+        } else {
+            packets = r.u8();
+        }
         auto packet = [&] {
             int size = r.s8();
             if (size > 0) {

@@ -1,10 +1,12 @@
 // The player's engine: loading sources (animations, pictures, scripts), the playback phases
-// (full-screen delay, fade in, frames, pause at end, fade out), positions and loops, and the
-// handle table behind the player's calls. Timing comes from the installed Scheduler.
+// (full-screen delay, fade in, a sound's lead, frames, pause at end, fade out), positions and
+// loops, the attached sound's start, repeats, pause and stop through media command strings, and
+// the handle table behind the player's calls. Timing comes from the installed Scheduler.
 #include "platform/anim/player.h"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +23,7 @@ namespace anim {
 namespace {
 
 constexpr int kFadeStepMs = 25;
+constexpr int kSoundPollMs = 50;             // how often a playing sound's end is looked for
 constexpr int kStillDelayMs = 1000;          // how long a picture shows when no speed is set
 constexpr std::uintmax_t kMaxFileBytes = 512u << 20;
 
@@ -29,6 +32,21 @@ int gOpenCount = 0;
 int gLastError = kErrNone;
 FileChooser gChooser;
 SettingsPrompter gPrompter;
+MediaCommands gMediaCommands;
+
+int mediaCommand(const std::string& command, std::string* reply = nullptr) {
+    std::string answer;
+    const int e = gMediaCommands ? gMediaCommands(command, answer) : kErrSound;
+    if (reply) *reply = answer;
+    return e;
+}
+
+// A name that goes into a command string as one quoted word, or a device type as one plain word:
+// nothing in them can end the word or add a keyword.
+bool quotable(const std::string& file) { return !file.empty() && file.find('"') == std::string::npos; }
+bool plainWord(const std::string& word) {
+    return std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
 
 int fail(int error) {
     gLastError = error;
@@ -147,8 +165,8 @@ int loadSources(const std::string& file, std::vector<Clip>& clips, int& fileType
 
 class Animation : public TimerClient {
 public:
-    Animation(Sink* sink, std::vector<Clip> clips, int fileType, std::uint8_t mode, int orgx, int orgy)
-        : sink_(sink) {
+    Animation(Handle handle, Sink* sink, std::vector<Clip> clips, int fileType, std::uint8_t mode, int orgx, int orgy)
+        : sink_(sink), soundAlias_("aasound" + std::to_string(handle)) {
         p_.mode = mode;
         p_.orgx = static_cast<std::int16_t>(orgx);
         p_.orgy = static_cast<std::int16_t>(orgy);
@@ -157,7 +175,10 @@ public:
         visible_ = !(mode & kModeHide);
         replace(std::move(clips), fileType);
     }
-    ~Animation() override { scheduler().disarm(this); }
+    ~Animation() override {
+        scheduler().disarm(this);
+        detachSound();
+    }
 
     void replace(std::vector<Clip> clips, int fileType) {
         clips_ = std::move(clips);
@@ -184,6 +205,7 @@ public:
     // Leaves full screen and the window before the animation goes away.
     void release() {
         scheduler().disarm(this);
+        detachSound();
         if (fullScreenOn_) sink_->setFullScreen(false);
         fullScreenOn_ = false;
         sink_->clear();
@@ -197,7 +219,10 @@ public:
         if (p_.status == kStatusPaused) {
             p_.status = kStatusPlaying;
             if (phase_ == Phase::Idle) phase_ = Phase::Frames;
-            scheduler().arm(this, phase_ == Phase::Frames ? interval() : kFadeStepMs);
+            if (phase_ == Phase::Frames) scheduler().arm(this, interval());
+            else if (phase_ == Phase::FadeIn || phase_ == Phase::FadeOut) scheduler().arm(this, kFadeStepMs);
+            else armFor(std::max<std::int64_t>(dueAt_ - pausedAt_, 0));   // the rest of a wait
+            resumeSound();
             return true;
         }
         if (finished_) {
@@ -212,7 +237,7 @@ public:
             sink_->setFullScreen(true);
             if (p_.fsdelay > 0) {
                 phase_ = Phase::FullScreenDelay;
-                scheduler().arm(this, p_.fsdelay);
+                armFor(p_.fsdelay);
                 return true;
             }
         }
@@ -227,7 +252,46 @@ public:
     void pause() {
         if (p_.status != kStatusPlaying) return;
         p_.status = kStatusPaused;
+        pausedAt_ = scheduler().nowMs();
         scheduler().disarm(this);
+        pauseSound();
+    }
+
+    // The sound: opened under the animation's own alias, the same one kept.
+    bool attachSound(const std::string& device, const std::string& file) {
+        if (sound_.attached && file == sound_.file && device == sound_.device) return true;
+        detachSound();
+        if (file.empty()) return true;
+        if (!quotable(file) || !plainWord(device)) return fail(kErrBadValue);
+        std::string command = "open \"" + file + "\" alias " + soundAlias_;
+        if (!device.empty()) command += " type " + device;
+        if (mediaCommand(command)) return fail(kErrSound);
+        sound_ = SoundTrack{true, file, device};
+        return true;
+    }
+
+    void detachSound() {
+        if (!sound_.attached) return;
+        scheduler().disarm(&soundClock_);
+        mediaCommand("close " + soundAlias_);
+        sound_ = SoundTrack{};
+    }
+
+    void onSoundTimer() {
+        if (sound_.state == SoundState::Waiting) {
+            startSound();
+        } else if (sound_.state == SoundState::Playing) {
+            std::string mode;
+            if (mediaCommand("status " + soundAlias_ + " mode", &mode) == 0 && mode == "playing") {
+                scheduler().arm(&soundClock_, kSoundPollMs);
+            } else if (sound_.playsLeft > 0) {
+                --sound_.playsLeft;
+                mediaCommand("play " + soundAlias_ + " from 0");
+                scheduler().arm(&soundClock_, kSoundPollMs);
+            } else {
+                sound_.state = SoundState::Done;
+            }
+        }
     }
 
     void show(bool on) {
@@ -268,6 +332,7 @@ public:
                     scheduler().arm(this, interval());
                 }
                 break;
+            case Phase::SoundLead: startFrames(); break;
             case Phase::Hold: beginFadeOut(); break;
             case Phase::FadeOut:
                 fadeElapsed_ += kFadeStepMs;
@@ -284,7 +349,82 @@ public:
     }
 
 private:
-    enum class Phase { Idle, FullScreenDelay, FadeIn, Frames, Hold, FadeOut };
+    enum class Phase { Idle, FullScreenDelay, FadeIn, SoundLead, Frames, Hold, FadeOut };
+    enum class SoundState { Idle, Waiting, Playing, Done };
+    struct SoundTrack {
+        bool attached = false;
+        std::string file, device;
+        SoundState state = SoundState::Idle;
+        bool paused = false;
+        int playsLeft = 0;
+        std::int64_t dueAt = 0, pausedAt = 0;
+    };
+    struct SoundClock : TimerClient {
+        explicit SoundClock(Animation* a) : owner(a) {}
+        void onTimer() override { owner->onSoundTimer(); }
+        Animation* owner;
+    };
+
+    // Waits of a known length (full-screen delay, the sound's lead, the pause at the end) are
+    // remembered, so that a pause in them keeps the rest.
+    void armFor(std::int64_t ms) {
+        dueAt_ = scheduler().nowMs() + ms;
+        scheduler().arm(this, static_cast<int>(std::min<std::int64_t>(ms, 0x7FFFFFFF)));
+    }
+
+    // At the first frame of a play: the sound now, later, or (delay below 0) already before.
+    void beginSound() {
+        if (!sound_.attached || p_.delaysnd < 0) return;
+        if (p_.delaysnd == 0) {
+            startSound();
+            return;
+        }
+        sound_.state = SoundState::Waiting;
+        sound_.paused = false;
+        sound_.dueAt = scheduler().nowMs() + p_.delaysnd;
+        scheduler().arm(&soundClock_, p_.delaysnd);
+    }
+
+    void startSound() {
+        sound_.state = SoundState::Playing;
+        sound_.paused = false;
+        sound_.playsLeft = p_.rptsound;
+        mediaCommand("play " + soundAlias_ + " from 0");
+        scheduler().arm(&soundClock_, kSoundPollMs);
+    }
+
+    void pauseSound() {
+        if (!sound_.attached || sound_.paused) return;
+        if (sound_.state == SoundState::Waiting) {
+            sound_.pausedAt = scheduler().nowMs();
+        } else if (sound_.state == SoundState::Playing) {
+            mediaCommand("pause " + soundAlias_);
+        } else {
+            return;
+        }
+        sound_.paused = true;
+        scheduler().disarm(&soundClock_);
+    }
+
+    void resumeSound() {
+        if (!sound_.attached || !sound_.paused) return;
+        sound_.paused = false;
+        if (sound_.state == SoundState::Waiting) {
+            sound_.dueAt += scheduler().nowMs() - sound_.pausedAt;
+            scheduler().arm(&soundClock_, static_cast<int>(std::max<std::int64_t>(sound_.dueAt - scheduler().nowMs(), 0)));
+        } else {
+            mediaCommand("resume " + soundAlias_);
+            scheduler().arm(&soundClock_, kSoundPollMs);
+        }
+    }
+
+    void stopSound() {
+        if (!sound_.attached) return;
+        scheduler().disarm(&soundClock_);
+        if (sound_.state == SoundState::Playing) mediaCommand("stop " + soundAlias_);
+        sound_.state = SoundState::Idle;
+        sound_.paused = false;
+    }
 
     static int frameOf(std::uint32_t position) { return static_cast<int>(position & 0xFFFF); }
     static int loopOf(std::uint32_t position) { return static_cast<int>(position >> 16); }
@@ -327,16 +467,25 @@ private:
     }
 
     void startFrames() {
+        if (sound_.attached && p_.delaysnd < 0 && phase_ != Phase::SoundLead) {
+            // The sound leads: the first frame stands until the frames are due.
+            phase_ = Phase::SoundLead;
+            present();
+            startSound();
+            armFor(-static_cast<std::int64_t>(p_.delaysnd));
+            return;
+        }
         phase_ = Phase::Frames;
         present();
         frameEvent();
         scheduler().arm(this, interval());
+        beginSound();
     }
 
     void beginHold() {
         if (p_.pause > 0) {
             phase_ = Phase::Hold;
-            scheduler().arm(this, p_.pause);
+            armFor(p_.pause);
         } else {
             beginFadeOut();
         }
@@ -354,6 +503,7 @@ private:
 
     void finish(StopReason reason) {
         scheduler().disarm(this);
+        stopSound();
         p_.status = kStatusStopped;
         phase_ = Phase::Idle;
         if (reason == kStopEnded) finished_ = true;
@@ -438,6 +588,10 @@ private:
     bool visible_ = true, finished_ = false, fullScreenOn_ = false;
     Phase phase_ = Phase::Idle;
     int fadeElapsed_ = 0;
+    std::int64_t dueAt_ = 0, pausedAt_ = 0;
+    std::string soundAlias_;
+    SoundTrack sound_;
+    SoundClock soundClock_{this};
 };
 
 std::map<Handle, std::unique_ptr<Animation>>& animations() {
@@ -461,7 +615,12 @@ Animation* find(Handle h) {
 
 }  // namespace
 
+std::int64_t Scheduler::nowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 void setScheduler(Scheduler* s) { gScheduler = s; }
+void setMediaCommands(MediaCommands commands) { gMediaCommands = std::move(commands); }
 Scheduler& scheduler() { return gScheduler ? *gScheduler : qtScheduler(); }
 
 bool open() {
@@ -477,7 +636,7 @@ void close() {
 std::uint32_t getCaps(int which) {
     switch (which) {
         case kCapSignature: return 0x4141;
-        case kCapSound: return 0;
+        case kCapSound: return gMediaCommands ? 1 : 0;
         case kCapChooserPreview: return 0;
         case kCapVersion: return kPlayerVersion;
         default: return 0;
@@ -498,7 +657,7 @@ Handle load(const std::string& file, Sink* sink, std::uint8_t mode, int originX,
         ++next;
     } while (next == 0 || table.count(next));
     try {
-        table[next] = std::make_unique<Animation>(sink, std::move(clips), type, mode, originX, originY);
+        table[next] = std::make_unique<Animation>(next, sink, std::move(clips), type, mode, originX, originY);
     } catch (const std::bad_alloc&) {
         table.erase(next);
         return static_cast<Handle>(fail(kErrNoMemory));
@@ -610,6 +769,13 @@ bool setParm(Handle h, int parm, std::uint16_t word, std::uint32_t value) {
         case kParmFullScreenDelay: p.fsdelay = word; return true;
         default: return fail(kErrBadParm);
     }
+}
+
+bool sound(Handle h, const std::string& device, const std::string& file) {
+    Animation* a = find(h);
+    if (!a) return false;
+    if (!file.empty() && !gMediaCommands) return fail(kErrSound);
+    return a->attachSound(device, file);
 }
 
 bool getParmIndirect(Handle h, AnimParms& out) {

@@ -1,7 +1,7 @@
 // The animation player: loads FLI/FLC animations, BMP/DIB pictures and animation scripts,
-// and plays them into a window (or full screen) with speed, loops, end frame, pause at end
-// and fades, posting stop and frame notifications. Handle-based calls, one UI thread.
-// Sound is not played by this player (it reports no sound capability).
+// and plays them into a window (or full screen) with speed, loops, end frame, pause at end,
+// fades and a sound, posting stop and frame notifications. Handle-based calls, one UI thread.
+// Sounds go through media command strings that the host hands over (setMediaCommands).
 #pragma once
 
 #include <cstdint>
@@ -71,6 +71,7 @@ enum PlayerError : int {
     kErrUnsupported = 0x0302,
     kErrTruncated = 0x0303,
     kErrBadParm = 0x0400,
+    kErrSound = 0x0500,          // the sound could not be opened
     kErrScriptEmpty = 0x0600,
     kErrScriptEntry = 0x0601,    // an entry of a script cannot be played
     kErrScriptNested = 0x0602,
@@ -117,6 +118,8 @@ public:
     virtual ~Scheduler() = default;
     virtual void arm(TimerClient* client, int delayMs) = 0;   // replaces a pending arm
     virtual void disarm(TimerClient* client) = 0;
+    // Milliseconds on a clock that only goes forward (the monotonic clock by default).
+    virtual std::int64_t nowMs();
 };
 void setScheduler(Scheduler* scheduler);   // nullptr: the default Qt timers
 Scheduler& scheduler();
@@ -139,7 +142,21 @@ bool getParmIndirect(Handle h, AnimParms& out);
 bool setParmIndirect(Handle h, std::uint32_t mask, const AnimParms& in);
 int lastError();
 
-// File chooser: 1 a file was chosen, 0 cancelled, negative: no file. flags are the caller's.
+// Media command strings (as the media command interpreter takes them): 0 and the reply, or an
+// error number. Without them the player has no sound (getCaps(kCapSound) is 0).
+using MediaCommands = std::function<int(const std::string& command, std::string& reply)>;
+void setMediaCommands(MediaCommands commands);
+
+// Attaches a sound to a loaded animation (an empty file: none; the same file and device again:
+// kept as it is). device is a media device type, or empty to let the file's extension choose.
+// The sound starts delaysnd ms after the first frame of each play (a negative delay: the sound
+// starts first and the frames follow that much later), plays once and then rptsound times more,
+// pauses with the animation and stops when the play ends. A sound attached during a play starts
+// with the next play.
+bool sound(Handle h, const std::string& device, const std::string& file);
+
+// File chooser: 1 a file was chosen, 0 cancelled, negative: no file. flags are the caller's;
+// a device (not nullptr) asks for a sound file and its device.
 int getFile(int flags, std::string& file, std::string* device);
 // The settings dialog for a loaded animation; true when the user changed the values.
 bool prompt(Handle h, const std::string& file);

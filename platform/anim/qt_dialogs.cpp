@@ -1,5 +1,6 @@
-// The player's own dialogs: the file chooser (animations, pictures, scripts) and the settings
-// dialog for a loaded animation, its fields named after the control's properties they set.
+// The player's own dialogs: the file chooser (animations, pictures, scripts, or a sound) and
+// the settings dialog for a loaded animation, its fields named after the control's properties
+// they set.
 // A host may put its own chooser in place (setFileChooser).
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,9 +15,12 @@
 namespace anim {
 
 int qtFileChooser(int flags, std::string& file, std::string* device) {
-    QFileDialog dialog(nullptr, QStringLiteral("Open Animation"), QString::fromStdString(file));
+    const bool sound = device != nullptr;
+    QFileDialog dialog(nullptr, sound ? QStringLiteral("Open Sound") : QStringLiteral("Open Animation"),
+                       QString::fromStdString(file));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("Animations (*.fli *.flc *.FLI *.FLC *.bmp *.dib *.BMP *.DIB *.scr *.SCR)"),
+    dialog.setNameFilters({sound ? QStringLiteral("Sounds (*.wav *.WAV)")
+                                 : QStringLiteral("Animations (*.fli *.flc *.FLI *.FLC *.bmp *.dib *.BMP *.DIB *.scr *.SCR)"),
                            QStringLiteral("All files (*)")});
     if (dialog.exec() != QDialog::Accepted) return 0;
     QStringList chosen = dialog.selectedFiles();

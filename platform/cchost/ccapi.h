@@ -142,6 +142,9 @@ typedef struct CCHost {
      * at most size - 1 bytes and a NUL), 0 cancelled. file holds the proposed name on entry; filter is
      * "Description|pattern;pattern|...". */
     int (*chooseFile)(const char* title, const char* filter, char* file, int size);
+    /* The system's media command strings: 0 and the reply (at most replySize - 1 bytes and a NUL),
+     * or an error number. */
+    int (*mediaCommand)(const char* command, char* reply, int replySize);
 } CCHost;
 
 /* Entries a control library exports. */

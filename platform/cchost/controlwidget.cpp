@@ -1,8 +1,10 @@
 // The control widget: creates the control from its model, turns Qt's window events into the
-// control's window messages, reads and sets properties by name (standard ones itself, the
-// control's own through its data or its messages) and shows the pictures the control presents.
+// control's window messages and standard events (drags of controls among them), reads and sets
+// properties by name (standard ones itself, the control's own through its data or its messages)
+// and shows the pictures the control presents.
 #include "platform/cchost/controlwidget.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -436,14 +438,60 @@ qint32 shiftOf(Qt::KeyboardModifiers m) {
 }
 }  // namespace
 
+namespace {
+constexpr int kDragAutomatic = 1;
+enum DragState : qint32 { kDragEnter = 0, kDragLeave = 1, kDragOver = 2 };
+ControlWidget* gDragSource = nullptr;
+
+ControlWidget* controlAt(const QPointF& global) {
+    for (QWidget* w = QApplication::widgetAt(global.toPoint()); w; w = w->parentWidget())
+        if (auto* c = qobject_cast<ControlWidget*>(w)) return c;
+    return nullptr;
+}
+}  // namespace
+
+ControlWidget* ControlWidget::dragSource() { return gDragSource; }
+
+// The pointer of a drag is at global: the control under it hears of it; drop: the button went up.
+void ControlWidget::dragTo(const QPointF& global, bool drop) {
+    ControlWidget* target = controlAt(global);
+    gDragSource = this;
+    auto at = [&](ControlWidget* c) {
+        const QPoint p = c->mapFromGlobal(global).toPoint();
+        return QVector<qint32>{p.x(), p.y()};
+    };
+    if (dragTarget_ && dragTarget_ != target) dragTarget_->fireStandard(CCSE_DRAGOVER, at(dragTarget_) << kDragLeave);
+    if (target && !drop) target->fireStandard(CCSE_DRAGOVER, at(target) << (target == dragTarget_ ? kDragOver : kDragEnter));
+    if (target && drop) target->fireStandard(CCSE_DRAGDROP, at(target));
+    dragTarget_ = drop ? nullptr : target;
+    gDragSource = nullptr;
+}
+
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && state_->dragMode == kDragAutomatic && !designMode()) {
+        dragging_ = true;
+        grabMouse(Qt::DragMoveCursor);
+        dragTo(e->globalPosition(), false);
+        return;
+    }
     fireStandard(CCSE_MOUSEDOWN, {buttonOf(e), shiftOf(e->modifiers()), qint32(e->position().x()), qint32(e->position().y())});
 }
 void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (dragging_) {
+        if (e->button() != Qt::LeftButton) return;
+        dragging_ = false;
+        releaseMouse();
+        dragTo(e->globalPosition(), true);
+        return;
+    }
     fireStandard(CCSE_MOUSEUP, {buttonOf(e), shiftOf(e->modifiers()), qint32(e->position().x()), qint32(e->position().y())});
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) fireStandard(CCSE_CLICK, {});
 }
 void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (dragging_) {
+        dragTo(e->globalPosition(), false);
+        return;
+    }
     fireStandard(CCSE_MOUSEMOVE, {buttonsOf(e), shiftOf(e->modifiers()), qint32(e->position().x()), qint32(e->position().y())});
 }
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {

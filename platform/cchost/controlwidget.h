@@ -9,6 +9,7 @@
 //   while (Animate->property("Play").toBool()) QCoreApplication::processEvents();
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -70,6 +71,13 @@ public:
     QStringList propertyNames() const;
     void setEventHandler(std::function<void(const QString& event, const QVector<qint32>& args)> handler);
 
+    // Drag and drop of controls: with DragMode 1 (automatic) a press of the left button on a
+    // control drags it instead of raising its mouse events. The control under the pointer raises
+    // DragOver (x, y in its own pixels, and the state: 0 entered, 1 left, 2 moved over) as the
+    // pointer moves, and DragDrop (x, y) where the button is let go. While those events run,
+    // dragSource() is the dragged control (else nullptr).
+    static ControlWidget* dragSource();
+
     ControlState* state() const { return state_.get(); }
 
 signals:
@@ -91,7 +99,10 @@ protected:
 private:
     friend struct ControlState;
     void fireStandard(int code, const QVector<qint32>& args);
+    void dragTo(const QPointF& global, bool drop);
     std::unique_ptr<ControlState> state_;
+    bool dragging_ = false;
+    QPointer<ControlWidget> dragTarget_;
 };
 
 }  // namespace cchost

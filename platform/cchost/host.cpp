@@ -1,7 +1,7 @@
 // The host side of the custom-control interface: loading libraries by path, the services
 // table handed to them (models, control data, events, property sets, string handles, mode,
-// windows, posting, popups, drawing, the file chooser through the prompter), and delivery of
-// posted messages.
+// windows, posting, popups, drawing, the file chooser through the prompter, the media command
+// strings), and delivery of posted messages.
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -14,6 +14,7 @@
 
 #include "platform/cchost/host_internal.h"
 #include "platform/forms/commondialog.h"
+#include "platform/process/mci.h"
 
 namespace cchost {
 
@@ -200,12 +201,23 @@ int svcChooseFile(const char* title, const char* filter, char* file, int size) {
     return 1;
 }
 
+int svcMediaCommand(const char* command, char* reply, int replySize) {
+    std::string answer;
+    const int e = mci::mciSendString(command ? command : "", answer, replySize > 0 ? replySize : 1, nullptr);
+    if (reply && replySize > 0) {
+        const std::size_t n = std::min<std::size_t>(answer.size(), static_cast<std::size_t>(replySize - 1));
+        answer.copy(reply, n);
+        reply[n] = 0;
+    }
+    return e;
+}
+
 const CCHost kServices = {
     sizeof(CCHost), CC_HOST_VERSION, svcRegisterModel, svcDerefControl, svcDefControlProc, svcFireEvent,
     svcSetControlProperty, svcCreateHsz, svcDestroyHsz, svcLockHsz, svcUnlockHsz, svcGetMode,
     svcRegisterWindowMessage, svcPostMessage, svcInvalidate, svcIsWindow, svcActiveWindow, svcCreatePopup,
     svcWindowExtra, svcDestroyWindow, svcClipBox, svcFillWithParentBrush, svcPresent, svcClearPicture,
-    svcSetFullScreen, svcModuleFileName, svcFileExists, svcHelp, svcChooseFile,
+    svcSetFullScreen, svcModuleFileName, svcFileExists, svcHelp, svcChooseFile, svcMediaCommand,
 };
 
 }  // namespace

@@ -417,6 +417,8 @@ void setProgramDirectory(std::string_view hostFolder) {
 
 std::string windowsDirectory() { return configFolderHost() + "\\"; }
 
+std::string systemDirectory() { return windowsDirectory() + "SYSTEM\\"; }
+
 bool makeDirectories(std::string_view path) {
     std::string host = resolve(path);
     if (host.empty()) return false;
@@ -428,6 +430,17 @@ bool makeDirectories(std::string_view path) {
     }
     setError("Cannot create directory " + host);
     return false;
+}
+
+bool makeDirectory(std::string_view path) {
+    std::string host = resolve(path);
+    std::error_code ec;
+    if (host.empty() || !fs::create_directory(host, ec) || ec) {
+        setError("Cannot create directory " + std::string(path) + (ec ? ": " + ec.message() : std::string()));
+        return false;
+    }
+    clearError();
+    return true;
 }
 
 bool hasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
@@ -516,6 +529,32 @@ std::int64_t fileSize(std::string_view path) {
     return ec ? -1 : std::int64_t(n);
 }
 
+namespace {
+
+// Copies beside the target, then renames into place: a failed copy leaves the old target intact.
+bool copyBesideAndRename(const std::string& src, const std::string& dst, std::string_view from, std::string_view to) {
+    std::error_code ec;
+    std::string tmp = tempNameBeside(dst);
+    fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        const std::string why = ec.message();
+        fs::remove(tmp, ec);
+        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + why);
+        return false;
+    }
+    fs::rename(tmp, dst, ec);
+    if (ec) {
+        std::error_code ec2;
+        fs::remove(tmp, ec2);
+        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + ec.message());
+        return false;
+    }
+    clearError();
+    return true;
+}
+
+}  // namespace
+
 bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
     std::string src = resolve(from), dst = resolve(to);
     std::error_code ec;
@@ -534,20 +573,36 @@ bool copyFile(std::string_view from, std::string_view to, bool overwrite) {
             return true;
         }
     }
-    // Copy beside the target, then rename into place: a failed copy leaves the old target intact.
-    std::string tmp = tempNameBeside(dst);
-    fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        const std::string why = ec.message();
-        fs::remove(tmp, ec);
-        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + why);
+    return copyBesideAndRename(src, dst, from, to);
+}
+
+bool copyFileNamed(std::string_view from, std::string_view toDirectory, std::string_view name) {
+    std::string src = resolve(from), dir = resolve(toDirectory);
+    std::error_code ec;
+    if (src.empty() || !fs::is_regular_file(src, ec)) {
+        setError("File " + std::string(from) + " not found");
         return false;
     }
-    fs::rename(tmp, dst, ec);
+    if (dir.empty() || !fs::is_directory(dir, ec) || name.empty() || name == "." || name == ".." ||
+        name.find_first_of("/\\") != std::string_view::npos) {
+        setError("Cannot copy " + std::string(from) + " into " + std::string(toDirectory) + " as " + std::string(name));
+        return false;
+    }
+    const std::string dst = (dir == "/" ? std::string() : dir) + "/" + std::string(name);
+    if (fs::exists(dst, ec)) {
+        if (fs::equivalent(src, dst, ec)) {
+            clearError();
+            return true;
+        }
+        return copyBesideAndRename(src, dst, from, dst);
+    }
+    // No old file to keep: the copy goes to its place at once, and a failed one is removed again.
+    fs::copy_file(src, dst, fs::copy_options::none, ec);
     if (ec) {
-        std::error_code ec2;
-        fs::remove(tmp, ec2);
-        setError("Cannot copy " + std::string(from) + " to " + std::string(to) + ": " + ec.message());
+        const std::string why = ec.message();
+        std::error_code ignored;
+        fs::remove(dst, ignored);
+        setError("Cannot copy " + std::string(from) + " to " + dst + ": " + why);
         return false;
     }
     clearError();
@@ -617,7 +672,9 @@ bool samePath(std::string_view a, std::string_view b) {
     return !hostA.empty() && !hostB.empty() && fs::equivalent(hostA, hostB, ec) && !ec;
 }
 
-std::optional<std::string> readFile(std::string_view path) {
+std::optional<std::string> readFile(std::string_view path) { return readFileHead(path, std::string::npos); }
+
+std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBytes) {
     std::string host = resolve(path);
     std::error_code ec;
     if (host.empty() || !fs::is_regular_file(host, ec)) {
@@ -632,7 +689,8 @@ std::optional<std::string> readFile(std::string_view path) {
     std::string bytes;
     char buf[65536];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    while (bytes.size() < maxBytes && (n = std::fread(buf, 1, std::min(sizeof buf, maxBytes - bytes.size()), f)) > 0)
+        bytes.append(buf, n);
     bool bad = std::ferror(f);
     std::fclose(f);
     if (bad) {

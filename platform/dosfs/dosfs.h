@@ -73,8 +73,14 @@ void setProgramDirectory(std::string_view hostFolder);
 // The user's settings folder for the program ($XDG_CONFIG_HOME/corvane, else ~/.config/corvane), host
 // path with a trailing "\". It is not created here; writers create it when they need it.
 std::string windowsDirectory();
+// The system directory: the Windows directory's SYSTEM folder ("<windowsDirectory>SYSTEM\"), where the
+// installer puts the shared libraries and the programs look for them after their own folder.
+std::string systemDirectory();
 // Creates a directory and its missing parents. False on failure.
 bool makeDirectories(std::string_view path);
+// Creates one directory whose parent exists (the old MkDir). False when it exists already, its parent
+// is missing or it cannot be made.
+bool makeDirectory(std::string_view path);
 
 // --- Wildcards ----------------------------------------------------------------------------------------
 // True when the name matches the pattern by DOS rules, ignoring case: pattern and name are split into a
@@ -107,6 +113,10 @@ std::vector<DirEntry> findFiles(std::string_view pathPattern);
 
 // --- Operations (false on failure; lastError() then tells why) -----------------------------------------
 bool copyFile(std::string_view from, std::string_view to, bool overwrite = true);
+// Copies a file into an existing directory under exactly the name given, replacing a file of that
+// spelling; no other spelling of the name is looked for, so the copy costs nothing for the size of the
+// directory. For writers that fill a directory themselves and know the names in it.
+bool copyFileNamed(std::string_view from, std::string_view toDirectory, std::string_view name);
 bool removeFile(std::string_view path);
 // Renames or moves a file or directory; an existing target file is replaced.
 bool renameFile(std::string_view from, std::string_view to);
@@ -118,6 +128,8 @@ bool samePath(std::string_view a, std::string_view b);
 
 // Whole-file reading and writing.
 std::optional<std::string> readFile(std::string_view path);
+// At most the first maxBytes bytes of a file.
+std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBytes);
 // Writes the bytes into a new file beside the target and renames it into place, so that a failed write
 // never leaves a half-written file behind.
 bool writeFile(std::string_view path, std::string_view bytes);

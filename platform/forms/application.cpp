@@ -17,6 +17,7 @@ namespace {
 std::unique_ptr<QLockFile> gInstanceLock;
 int gBeeps = 0;
 Pointer gScreenPointer = Pointer::Default;
+int gDoEventsDepth = 0;
 
 Qt::CursorShape shapeOf(Pointer p) {
     switch (p) {
@@ -73,9 +74,15 @@ void releaseSingleInstance() { gInstanceLock.reset(); }
 
 void DoEvents() {
     if (!haveApplication()) return;
+    struct Depth {
+        Depth() { ++gDoEventsDepth; }
+        ~Depth() { --gDoEventsDepth; }
+    } depth;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+int doEventsDepth() { return gDoEventsDepth; }
 
 void Beep() {
     ++gBeeps;

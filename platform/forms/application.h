@@ -24,6 +24,9 @@ void releaseSingleInstance();
 
 // Lets pending window messages (paints, input, timers) run once. Does nothing without an application.
 void DoEvents();
+// How many DoEvents calls are under way: 0 while the program is at rest in its event loop (or a
+// modal dialog's), more while a step of its own lets messages run halfway.
+int doEventsDepth();
 
 // The system beep. beepCount() counts every call, so tests can see a refused command.
 void Beep();

@@ -100,13 +100,17 @@ void Canvas::paintEvent(QPaintEvent* e) {
     const QRect area = e->rect();
     const QRect surfaceArea = area.intersected(QRect(0, 0, window_->width(), window_->height()));
     if (!surfaceArea.isEmpty()) {
-        QImage image(surfaceArea.size(), QImage::Format_ARGB32);
+        // Opaque words, as the screen's backing store holds them: drawn without a conversion.
+        const QSize size(window_->width(), window_->height());
+        if (shown_.size() != size) shown_ = QImage(size, QImage::Format_RGB32);
         const gdi::Palette* pal = palette_ ? palette_ : &gdi::Display::instance().systemPalette();
+        const int stride = static_cast<int>(shown_.bytesPerLine() / 4);
         window_->toArgb32(gdi::Rect{surfaceArea.left(), surfaceArea.top(), surfaceArea.right() + 1,
                                     surfaceArea.bottom() + 1},
-                          reinterpret_cast<std::uint32_t*>(image.bits()),
-                          static_cast<int>(image.bytesPerLine() / 4), pal);
-        painter.drawImage(surfaceArea.topLeft(), image);
+                          reinterpret_cast<std::uint32_t*>(shown_.bits()) + surfaceArea.top() * stride +
+                              surfaceArea.left(),
+                          stride, pal);
+        painter.drawImage(surfaceArea.topLeft(), shown_, surfaceArea);
     }
     // The window beyond the virtual display stays white.
     QRegion rest = QRegion(area).subtracted(QRegion(surfaceArea));

@@ -5,6 +5,7 @@
 // the pointer confined to a rectangle of it.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -104,6 +105,9 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
     // Tab and Shift+Tab are the canvas's keys, not a move of the focus.
     bool focusNextPrevChild(bool) override { return false; }
+    // The canvas shows no focus: taking or losing it repaints nothing.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -116,6 +120,7 @@ private:
     bool autoRedraw_ = false;
     int scaleTop_ = 0;
     const gdi::Palette* palette_ = nullptr;
+    QImage shown_;  // what a paint draws, kept for the next paint (made of the surface's size)
     Pointer pointer_ = Pointer::Default;
     bool captured_ = false;
     bool confined_ = false;

@@ -3,8 +3,18 @@
 #include "platform/forms/testprompter.h"
 
 #include <cstdio>
+#include <fstream>
 
 namespace forms {
+
+RecordingPrompter::RecordingPrompter(std::string recordFile, std::string answersFile) : file_(std::move(recordFile)) {
+    if (answersFile.empty()) return;
+    std::ifstream in(answersFile);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        answers_.push_back(line);
+    }
+}
 
 void RecordingPrompter::append(const std::string& line) {
     if (std::FILE* f = std::fopen(file_.c_str(), "ab")) {
@@ -20,8 +30,18 @@ int RecordingPrompter::messageBox(const std::string& prompt, const std::string& 
 }
 
 int RecordingPrompter::commonDialog(CommonDialogRequest& request) {
-    append("DIALOG|" + std::to_string(static_cast<int>(request.action)) + "|" + request.dialogTitle);
-    return kDialogCancel;
+    std::string line = "DIALOG|" + std::to_string(static_cast<int>(request.action)) + "|" + request.dialogTitle;
+    if (answers_.empty() || answers_.front().empty()) {
+        if (!answers_.empty()) answers_.pop_front();
+        append(line);
+        return kDialogCancel;
+    }
+    request.fileName = answers_.front();
+    answers_.pop_front();
+    const std::size_t slash = request.fileName.find_last_of('/');
+    request.fileTitle = slash == std::string::npos ? request.fileName : request.fileName.substr(slash + 1);
+    append(line + "|" + request.fileName);
+    return kDialogOk;
 }
 
 }  // namespace forms

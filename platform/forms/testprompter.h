@@ -1,8 +1,9 @@
 // A prompter that answers without a user: every message box gets its default button, every common
-// dialog is cancelled, and each question is appended as one line to a record file. A program run
-// by an end-to-end test installs it so the test can read the exact texts.
+// dialog is cancelled unless an answers file gives it a file, and each question is appended as one line
+// to a record file. A program run by an end-to-end test installs it so the test can read the exact texts.
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "platform/forms/msgbox.h"
@@ -11,15 +12,19 @@ namespace forms {
 
 class RecordingPrompter : public Prompter {
 public:
-    explicit RecordingPrompter(std::string recordFile) : file_(std::move(recordFile)) {}
+    // answersFile: one host path a line, taken in turn by the file dialogs (an empty line cancels one);
+    // "" or a missing file: every dialog is cancelled.
+    explicit RecordingPrompter(std::string recordFile, std::string answersFile = {});
     // Appends "MSGBOX|<flags>|<caption>|<prompt>" and answers with the default button.
     int messageBox(const std::string& prompt, const std::string& caption, int flags) override;
-    // Appends "DIALOG|<action>|<title>" and cancels.
+    // Appends "DIALOG|<action>|<title>" and cancels, or with an answer left appends
+    // "DIALOG|<action>|<title>|<path>" and gives that file.
     int commonDialog(CommonDialogRequest& request) override;
 
 private:
     void append(const std::string& line);
     std::string file_;
+    std::deque<std::string> answers_;
 };
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 // mixes, rectangles, ellipses and arcs, all clipped to the DC's region with exclusive edges.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/gdi/dc.h"
@@ -55,26 +56,29 @@ void DC::fillRect(const Rect& r, const Brush& b) {
         for (const Rect& c : clip_.rects()) {
             const int l = std::max(r.left, c.left), t = std::max(r.top, c.top);
             const int rr = std::min(r.right, c.right), bb = std::min(r.bottom, c.bottom);
-            for (int y = t; y < bb; ++y) {
-                std::uint8_t* row = surface_->row(y);
-                switch (format()) {
-                    case PixelFormat::Indexed8: std::fill(row + l, row + rr, static_cast<std::uint8_t>(v)); break;
-                    case PixelFormat::Rgb555:
-                    case PixelFormat::Rgb565:
-                        for (int x = l; x < rr; ++x) {
-                            row[2 * x] = static_cast<std::uint8_t>(v);
-                            row[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
-                        }
-                        break;
-                    case PixelFormat::Rgb888:
-                        for (int x = l; x < rr; ++x) {
-                            row[3 * x] = static_cast<std::uint8_t>(v);
-                            row[3 * x + 1] = static_cast<std::uint8_t>(v >> 8);
-                            row[3 * x + 2] = static_cast<std::uint8_t>(v >> 16);
-                        }
-                        break;
-                }
+            if (rr <= l || bb <= t) continue;
+            // The first row pixel by pixel, the others copied from it.
+            std::uint8_t* first = surface_->row(t);
+            switch (format()) {
+                case PixelFormat::Indexed8: std::fill(first + l, first + rr, static_cast<std::uint8_t>(v)); break;
+                case PixelFormat::Rgb555:
+                case PixelFormat::Rgb565:
+                    for (int x = l; x < rr; ++x) {
+                        first[2 * x] = static_cast<std::uint8_t>(v);
+                        first[2 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+                    }
+                    break;
+                case PixelFormat::Rgb888:
+                    for (int x = l; x < rr; ++x) {
+                        first[3 * x] = static_cast<std::uint8_t>(v);
+                        first[3 * x + 1] = static_cast<std::uint8_t>(v >> 8);
+                        first[3 * x + 2] = static_cast<std::uint8_t>(v >> 16);
+                    }
+                    break;
             }
+            const int bpp = bytesPerPixel(format());
+            for (int y = t + 1; y < bb; ++y)
+                std::memcpy(surface_->row(y) + l * bpp, first + l * bpp, static_cast<std::size_t>(rr - l) * bpp);
         }
     } else {
         for (int y = r.top; y < r.bottom; ++y) fillSpanBrush(y, r.left, r.right, b);

@@ -1,17 +1,15 @@
 // The sample ring, the silent sink (a thread that takes samples every 5 ms as the monotonic clock says
 // they would have been played, and lets an empty ring stall the clock as a device's underrun does) and
-// the Qt Multimedia sink, pulled from the ring through a QIODevice.
+// the system's sound device of the media module, pulled from the ring through a QIODevice.
 #include "platform/mci/audio.h"
 
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
 #include <QIODevice>
-#include <QMediaDevices>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
+
+#include "platform/mci/mediamodule.h"
 
 namespace mci {
 
@@ -135,7 +133,7 @@ private:
     std::int64_t baseFrames_ = 0, played_ = 0;
 };
 
-// Pulls the ring for the Qt sink; an empty ring that is not finished gives silence, counted apart.
+// Pulls the ring for the sound device; an empty ring that is not finished gives silence, counted apart.
 class RingDevice : public QIODevice {
 public:
     RingDevice(AudioRing& ring, int channels) : ring_(ring), channels_(channels) { open(QIODevice::ReadOnly); }
@@ -166,25 +164,19 @@ private:
 };
 
 // The device's own play clock (processedUSecs: what it has played) less the silence given on underruns.
-class QtOutput : public AudioOutput {
+class DeviceOutput : public AudioOutput {
 public:
-    QtOutput(AudioRing& ring, const QAudioDevice& device, const QAudioFormat& format, int rate, int channels)
-        : ring_(ring), rate_(rate), device_(ring, channels), sink_(device, format) {
-        sink_.setBufferSize(format.bytesForDuration(100000));
-    }
-    ~QtOutput() override { sink_.stop(); }
-    void start() override {
-        if (sink_.state() == QAudio::SuspendedState) sink_.resume();
-        else if (sink_.state() == QAudio::StoppedState) sink_.start(&device_);
-    }
-    void pause() override { sink_.suspend(); }
+    DeviceOutput(AudioRing& ring, std::unique_ptr<detail::SoundDevice> sink, int rate, int channels)
+        : ring_(ring), rate_(rate), device_(ring, channels), sink_(std::move(sink)) {}
+    void start() override { sink_->start(&device_); }
+    void pause() override { sink_->suspend(); }
     std::int64_t playedFrames() override {
-        const std::int64_t processed = std::int64_t(sink_.processedUSecs()) * rate_ / 1000000;
+        const std::int64_t processed = sink_->processedUSecs() * rate_ / 1000000;
         return std::clamp<std::int64_t>(processed - device_.silenceFrames(), 0, device_.deliveredFrames());
     }
     bool drained() override {
         if (!ring_.finished() || ring_.size() != 0) return false;
-        return sink_.state() == QAudio::IdleState || playedFrames() >= device_.deliveredFrames();
+        return sink_->idle() || playedFrames() >= device_.deliveredFrames();
     }
     bool silent() const override { return false; }
 
@@ -192,7 +184,7 @@ private:
     AudioRing& ring_;
     const int rate_;
     RingDevice device_;
-    QAudioSink sink_;
+    std::unique_ptr<detail::SoundDevice> sink_;  // stopped before the ring device it pulls from goes
 };
 
 }  // namespace
@@ -206,14 +198,9 @@ std::unique_ptr<AudioOutput> makeSilentOutput(AudioRing& ring, int sampleRate, i
 
 std::unique_ptr<AudioOutput> makeAudioOutput(AudioRing& ring, int sampleRate, int channels) {
     if (gAudioMode == AudioMode::Automatic) {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (!device.isNull()) {
-            QAudioFormat format;
-            format.setSampleRate(sampleRate);
-            format.setChannelCount(channels);
-            format.setSampleFormat(QAudioFormat::Int16);
-            if (device.isFormatSupported(format)) return std::make_unique<QtOutput>(ring, device, format, sampleRate, channels);
-        }
+        if (const detail::MediaOperations* ops = detail::mediaOperations())
+            if (auto sink = ops->openSoundDevice(sampleRate, channels, 100000))
+                return std::make_unique<DeviceOutput>(ring, std::move(sink), sampleRate, channels);
     }
     return makeSilentOutput(ring, sampleRate, channels);
 }

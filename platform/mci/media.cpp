@@ -1,5 +1,6 @@
-// FFmpeg behind MediaSource: the demuxer, one picture and one sound decoder, swscale to 32-bit RGB at
-// the target size and swresample to interleaved 16-bit sound at the source's rate.
+// FFmpeg behind MediaSource, inside the media module: the demuxer, one picture and one sound decoder,
+// swscale to 32-bit RGB at the target size and swresample to interleaved 16-bit sound at the source's
+// rate; and the module's entry.
 #include "platform/mci/media.h"
 
 extern "C" {
@@ -16,10 +17,12 @@ extern "C" {
 #include <filesystem>
 
 #include "platform/mci/errors.h"
+#include "platform/mci/mediamodule.h"
 
-namespace mci {
+namespace mci::detail {
+namespace {
 
-struct MediaSource::Impl {
+struct Impl {
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
@@ -45,8 +48,6 @@ struct MediaSource::Impl {
     }
 };
 
-namespace {
-
 AVCodecContext* openDecoder(AVStream* stream) {
     const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
     if (!codec) return nullptr;
@@ -69,21 +70,29 @@ std::int64_t toMs(std::int64_t ts, AVRational base) {
     return av_rescale_q(ts, base, AVRational{1, 1000});
 }
 
-}  // namespace
+class FfmpegSource : public MediaSource {
+public:
+    static std::unique_ptr<MediaSource> open(const std::string& hostPath, int& error);
+    void setTargetSize(int width, int height) override;
+    Next next(VideoFrame& video, AudioChunk& audio, bool wantAudio) override;
+    bool rewind() override;
 
-MediaSource::~MediaSource() = default;
+private:
+    bool receiveVideo(VideoFrame& video);
+    bool receiveAudio(AudioChunk& audio);
+    Impl m_;
+};
 
-std::unique_ptr<MediaSource> MediaSource::open(const std::string& hostPath, int& error) {
+std::unique_ptr<MediaSource> FfmpegSource::open(const std::string& hostPath, int& error) {
     error = 0;
     std::error_code ec;
     if (hostPath.empty() || !std::filesystem::is_regular_file(hostPath, ec)) {
         error = kErrFileNotFound;
         return nullptr;
     }
-    std::unique_ptr<MediaSource> source(new MediaSource);
+    std::unique_ptr<FfmpegSource> source(new FfmpegSource);
     source->path_ = hostPath;
-    source->impl_ = std::make_unique<Impl>();
-    Impl& m = *source->impl_;
+    Impl& m = source->m_;
     av_log_set_level(AV_LOG_QUIET);
     if (avformat_open_input(&m.format, hostPath.c_str(), nullptr, nullptr) < 0 ||
         avformat_find_stream_info(m.format, nullptr) < 0) {
@@ -135,13 +144,13 @@ std::unique_ptr<MediaSource> MediaSource::open(const std::string& hostPath, int&
     return source;
 }
 
-void MediaSource::setTargetSize(int width, int height) {
-    impl_->targetWidth = width;
-    impl_->targetHeight = height;
+void FfmpegSource::setTargetSize(int width, int height) {
+    m_.targetWidth = width;
+    m_.targetHeight = height;
 }
 
-bool MediaSource::rewind() {
-    Impl& m = *impl_;
+bool FfmpegSource::rewind() {
+    Impl& m = m_;
     if (av_seek_frame(m.format, -1, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
         avformat_seek_file(m.format, -1, INT64_MIN, 0, 0, 0) < 0)
         return false;
@@ -153,8 +162,8 @@ bool MediaSource::rewind() {
     return true;
 }
 
-bool MediaSource::receiveVideo(VideoFrame& out) {
-    Impl& m = *impl_;
+bool FfmpegSource::receiveVideo(VideoFrame& out) {
+    Impl& m = m_;
     if (!m.video || avcodec_receive_frame(m.video, m.frame) < 0) return false;
     const int w = m.targetWidth > 0 ? m.targetWidth : m.frame->width;
     const int h = m.targetHeight > 0 ? m.targetHeight : m.frame->height;
@@ -178,8 +187,8 @@ bool MediaSource::receiveVideo(VideoFrame& out) {
     return true;
 }
 
-bool MediaSource::receiveAudio(AudioChunk& out) {
-    Impl& m = *impl_;
+bool FfmpegSource::receiveAudio(AudioChunk& out) {
+    Impl& m = m_;
     if (!m.audio || avcodec_receive_frame(m.audio, m.frame) < 0) return false;
     const int maxOut = swr_get_out_samples(m.swr, m.frame->nb_samples);
     out.samples.resize(std::size_t(std::max(0, maxOut)) * std::size_t(info_.channels));
@@ -193,8 +202,8 @@ bool MediaSource::receiveAudio(AudioChunk& out) {
     return true;
 }
 
-MediaSource::Next MediaSource::next(VideoFrame& video, AudioChunk& audio, bool wantAudio) {
-    Impl& m = *impl_;
+MediaSource::Next FfmpegSource::next(VideoFrame& video, AudioChunk& audio, bool wantAudio) {
+    Impl& m = m_;
     for (;;) {
         // What the decoders hold comes first.
         if (receiveVideo(video)) return Next::Video;
@@ -222,7 +231,13 @@ MediaSource::Next MediaSource::next(VideoFrame& video, AudioChunk& audio, bool w
     }
 }
 
-std::int64_t countVideoFrames(const std::string& hostPath) {
+}  // namespace
+
+std::unique_ptr<MediaSource> openFfmpegSource(const std::string& hostPath, int& error) {
+    return FfmpegSource::open(hostPath, error);
+}
+
+std::int64_t countFfmpegVideoFrames(const std::string& hostPath) {
     AVFormatContext* format = nullptr;
     av_log_set_level(AV_LOG_QUIET);
     if (avformat_open_input(&format, hostPath.c_str(), nullptr, nullptr) < 0) return -1;
@@ -247,4 +262,12 @@ std::int64_t countVideoFrames(const std::string& hostPath) {
     return count;
 }
 
-}  // namespace mci
+}  // namespace mci::detail
+
+extern "C" __attribute__((visibility("default"))) const mci::detail::MediaOperations* corvane_media_operations() {
+    static const mci::detail::MediaOperations ops{mci::detail::kMediaOperationsVersion,
+                                                  &mci::detail::openFfmpegSource,
+                                                  &mci::detail::countFfmpegVideoFrames,
+                                                  &mci::detail::openQtSoundDevice};
+    return &ops;
+}

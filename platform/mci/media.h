@@ -1,6 +1,7 @@
 // A media file read through FFmpeg: what it holds (picture, sound, size, rate, frame count, duration)
 // and its decoding in file order into pictures of a chosen size (32-bit RGB) and 16-bit sound. One
-// MediaSource is used by one thread at a time.
+// MediaSource is used by one thread at a time. FFmpeg lives in the media module (mediamodule.h),
+// loaded by the first open or count, so that a program that plays nothing never loads it.
 #pragma once
 
 #include <QImage>
@@ -32,7 +33,7 @@ struct AudioChunk {
 
 class MediaSource {
 public:
-    ~MediaSource();
+    virtual ~MediaSource() = default;
     // Opens and probes a host file; nullptr with an error number (errors.h) when it cannot.
     static std::unique_ptr<MediaSource> open(const std::string& hostPath, int& error);
 
@@ -40,22 +41,17 @@ public:
     const std::string& path() const { return path_; }
 
     // Size of the pictures decoded from now on (0 0: the clip's own).
-    void setTargetSize(int width, int height);
+    virtual void setTargetSize(int width, int height) = 0;
 
     enum class Next { Video, Audio, End };
     // Decodes until a picture or a piece of sound is ready. With wantAudio false sound is skipped.
-    Next next(VideoFrame& video, AudioChunk& audio, bool wantAudio);
+    virtual Next next(VideoFrame& video, AudioChunk& audio, bool wantAudio) = 0;
 
     // Back to the start of the clip.
-    bool rewind();
+    virtual bool rewind() = 0;
 
-private:
+protected:
     MediaSource() = default;
-    bool decodePacketInto(VideoFrame& video, AudioChunk& audio, bool wantAudio, Next& got);
-    bool receiveVideo(VideoFrame& video);
-    bool receiveAudio(AudioChunk& audio);
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
     MediaInfo info_;
     std::string path_;
 };

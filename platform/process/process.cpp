@@ -84,7 +84,19 @@ std::string withoutDosExtension(const std::string& name) {
     return name;
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
+
+std::string programFile(std::string_view word) {
+    const std::string program(word);
+    for (const std::string& candidate : {dosfs::hostPath(program), dosfs::hostPath(withoutDosExtension(program))})
+        if (isRegularFile(candidate)) return candidate;
+    return std::string();
+}
 
 std::vector<std::string> splitCommandLine(std::string_view line) {
     std::vector<std::string> words;
@@ -112,7 +124,8 @@ std::vector<std::string> programCounterpart(std::string_view name) {
     if (value.empty()) {
         std::string n = lower(std::string(name));
         if (n == "terminal") value = "x-terminal-emulator";
-        else if (n == "soundrecorder") value = "gnome-sound-recorder";
+        // The DOS sound recorder's counterpart is the recorder built beside the programs.
+        else if (n == "soundrecorder" || n == "soundrec") value = "\"" + dosfs::programDirectory() + "/soundrec\"";
     }
     return splitCommandLine(value);
 }
@@ -200,11 +213,12 @@ std::vector<std::string> dosCommandArguments(std::string_view commandLine) {
     const std::string program = words[0];
     std::vector<std::string> argv;
 
-    // The settings file may name a counterpart for the program ([Programs] rtbind=/usr/bin/...).
+    // The settings file may name a counterpart for the program ([Programs] rtbind=/usr/bin/...); some
+    // programs have one by default.
     std::string name = withoutDosExtension(lastComponent(program));
-    std::string configured = profile::GetPrivateProfileString("Programs", name, "", 4096, dosfs::configFile());
+    std::vector<std::string> configured = programCounterpart(name);
     if (!configured.empty()) {
-        argv = splitCommandLine(configured);
+        argv = std::move(configured);
     } else {
         std::string candidates[] = {dosfs::hostPath(program), dosfs::hostPath(withoutDosExtension(program))};
         for (const std::string& c : candidates) {

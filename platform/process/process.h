@@ -49,8 +49,8 @@ std::vector<std::string> splitCommandLine(std::string_view commandLine);
 
 // The argument vector of an outside program's counterpart from [Programs] of the platform settings
 // file (dosfs::configFile), split by splitCommandLine. Names are case-insensitive keys; the built-in
-// defaults are Terminal = "x-terminal-emulator", SoundRecorder = "gnome-sound-recorder". Empty when the
-// key is missing and has no default.
+// defaults are Terminal = "x-terminal-emulator", and SoundRecorder and SoundRec = the program soundrec in
+// the program directory. Empty when the key is missing and has no default.
 std::vector<std::string> programCounterpart(std::string_view name);
 
 // Runs a DOS command line ("RTBIND.EXE C:\MASTER\DEMO.API DEMO 1 1"): its words as an argument vector.
@@ -62,6 +62,10 @@ std::vector<std::string> programCounterpart(std::string_view name);
 // started (lastError() tells why).
 int runDosCommandLine(std::string_view commandLine, std::string_view workingDirectory, WindowState state,
                       bool takeFocus, const std::function<void()>& pump = {});
+// The host file a program word of a command line names, as the DOS runner looks for it: as spelled,
+// else without a .EXE, .COM or .BAT extension ("C:\CORVANE\DEVPREP.EXE" is the program devprep there).
+// Empty when neither is a file.
+std::string programFile(std::string_view word);
 // The argument vector runDosCommandLine would start; empty when no program is found.
 std::vector<std::string> dosCommandArguments(std::string_view commandLine);
 

@@ -16,7 +16,13 @@ constexpr const char* kModelName = "VBAnimation";
 constexpr const char* kControlName = "Animate";
 }  // namespace
 
-std::string AnimationControlLibrary() { return dosfs::programDirectory() + "/" + kLibraryName; }
+// Beside the program, else in the system directory where the installer puts the libraries.
+std::string AnimationControlLibrary() {
+    const std::string beside = dosfs::programDirectory() + "/" + kLibraryName;
+    if (dosfs::FileExists(beside)) return beside;
+    const std::string system = dosfs::hostPath(dosfs::systemDirectory() + kLibraryName);
+    return dosfs::FileExists(system) ? system : beside;
+}
 
 cchost::ControlWidget* CreateAnimateControl(QWidget* canvas) {
     const std::string library = AnimationControlLibrary();

@@ -4,6 +4,7 @@
 #include "platform/mci/interpreter.h"
 #include "present/render.h"
 #include "present/show/buttons.h"
+#include "present/show/capture_action.h"
 #include "present/show/media_actions.h"
 #include "present/show/place_actions.h"
 #include "present/show/system_actions.h"
@@ -22,6 +23,7 @@ void InstallShowActions() {
     a.TaskSwitchAction = TaskSwitchAction;
     a.PlaceImageAction = PlaceImageAction;
     a.PlaceTextAction = PlaceTextAction;
+    a.CaptureAction = CaptureAction;
     a.mpegPlaying = MpegBoardPlaying;
     a.mpegClose = CloseMpegBoard;
     renderLinks().hideKeyboardWindows = HideKeyboardWindows;

@@ -1,4 +1,4 @@
-// Installs the button actions of the media, system and place kinds, the media command interpreter and
+// Installs the button actions of the media, system, place and capture kinds, the media command interpreter and
 // the renderer's and cancel requests' calls into them, once at start-up.
 #pragma once
 

@@ -311,7 +311,7 @@ void VideoAction() {
 
 void DocumentAction() {
     ButtonRowGuard guard;
-    gDocumentFile = gSTU.object.fileName;
+    gDocumentFile = TrimBlanks(gSTU.object.fileName);  // the field's padding is no part of the name
     if (!FindObjectOnScreen(gSTU.object.winName, kDocumentWindowKind)) {
         refuse("Selected Document Window Not Found");
         return;
@@ -379,7 +379,10 @@ void AnimationAction() {
 
     if (fullScreen) {
         setAnimate("FullScreen", true);
-        if (FindObjectOnScreen(gLinkButton, -1) && gSTU.object.objType == kGotoKind && gLinkDelay <= 0) noRedraw = true;
+        // A blank link is no link: it must not find a button whose name is blank.
+        if (!TrimBlanks(gLinkButton).empty() && gLinkDelay <= 0 && FindObjectOnScreen(gLinkButton, -1) &&
+            gSTU.object.objType == kGotoKind)
+            noRedraw = true;
         guard.restore();
     } else {
         if (!ownPlayer) setAnimate("FullScreen", false);

@@ -126,12 +126,13 @@ void RunAction() {
     const std::string commandLine = TrimBlanks(o.fileName);
     const std::vector<std::string> words = process::splitCommandLine(commandLine);
     const std::string program = words.empty() ? std::string() : words[0];
-    const std::string host = program.empty() ? std::string() : dosfs::hostPath(program);
+    // The file the program start would run: a DOS name "X.EXE" is also the host program "X".
+    const std::string host = program.empty() ? std::string() : process::programFile(program);
     auto fail = [&](const std::string& text) {
         refuse(text);
         backToFileDirectory();
     };
-    if (host.empty() || !dosfs::FileExists(host)) return fail("ERROR:  File " + program + " Not Found!");
+    if (host.empty()) return fail("ERROR:  File " + program + " Not Found!");
     std::ifstream in(host, std::ios::binary);
     if (!in) return fail("The Program File " + program + " Cannot be Read");
     std::string head(kMarkerLimit + kWindowsMarker.size(), '\0');

@@ -43,16 +43,19 @@ inline const std::vector<Layer>& Layers() {
         // The other programs take only what they use from below.
         {"devprep", {"common", "imagelib/client", "platform/*"}},
         {"setup", {"common", "platform/*"}},
+        {"apps/rtbind", {"platform/*"}},
+        {"apps/glyphgen", {"platform/*"}},
+        {"soundrec", {"platform/*"}},
         // Tests, benchmarks and fuzz targets.
         {"testsupport", {"platform/*"}},
         {"tests", {"testsupport"}},
         // Benchmarks and fuzz targets drive any floor below the program.
         {"bench",
          {"editor", "folderdata", "apps", "present/show", "present", "present/transitions", "core", "core/base",
-          "common", "imagelib", "imagelib/client", "animctl", "platform/*"}},
+          "common", "imagelib", "imagelib/client", "animctl", "devprep", "setup", "platform/*"}},
         {"fuzz",
          {"editor", "folderdata", "apps", "present/show", "present", "present/transitions", "core", "core/base",
-          "common", "imagelib", "imagelib/client", "animctl", "platform/*"}},
+          "common", "imagelib", "imagelib/client", "animctl", "devprep", "setup", "platform/*"}},
     };
     return layers;
 }

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "core/base/serialdevices.h"
-#include "core/base/serialtable.h"
+#include "common/serialtable.h"
 #include "testsupport/scripted_prompter.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"

@@ -256,6 +256,59 @@ TEST_F(FileStore, ExitKeepsRunningUnlessTheSaveCompletes) {
     gDbHandle = d4init_v();
 }
 
+TEST_F(FileStore, CloseAndExitWriteBackAnOpenDataFieldEditBeforeTheyAsk) {
+    const struct {
+        const char* name;
+        void (*command)();
+    } cases[] = {{"CLOSED", [] { CloseFile(); }}, {"EXITED", [] { ExitProgram(); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFileSet(c.name, {"ONE"});
+        ASSERT_FALSE(FileChanged());
+        // The data-field editor holds a typed name that only its write-back puts into the folder.
+        bool editorOpen = true;
+        fileStoreLinks().saveDataFieldEdit = [&] {
+            if (!editorOpen || !gDBF.table) return;
+            editorOpen = false;
+            f4assign(gDBF.dbGotoFID, "TYPED");
+            d4flush(gDBF.table);
+            gDbfChanged = true;
+        };
+        prompter.messages.clear();
+        prompter.answers = {forms::IDYES};
+        c.command();
+        EXPECT_FALSE(editorOpen);
+        EXPECT_EQ(prompter.messages, std::vector<std::string>{"Current File has been Modified.  Do You Want to Save it?"});
+        if (!gDbHandle) gDbHandle = d4init_v();
+        fileStoreLinks().saveDataFieldEdit = nullptr;
+        const Data4 saved = d4open(gDbHandle, path(std::string(c.name) + ".DBF"));
+        ASSERT_GT(saved, 0);
+        d4top(saved);
+        EXPECT_EQ(TrimBlanks(FieldText(d4field(saved, "dbGotoFID"))), "TYPED") << "the typed value was saved";
+        d4close(saved);
+        if (gFileOpen) {
+            ClearChangeFlags();
+            CloseFile();
+        }
+    }
+    // Delete closes the editor too, and then asks nothing more than whether to delete.
+    MakeFileSet("DELETED", {"ONE"});
+    bool editorOpen = true;
+    fileStoreLinks().saveDataFieldEdit = [&] {
+        if (!editorOpen || !gDBF.table) return;
+        editorOpen = false;
+        gDbfChanged = true;
+    };
+    prompter.messages.clear();
+    prompter.answers = {forms::IDYES};
+    DeleteFile();
+    EXPECT_FALSE(editorOpen);
+    EXPECT_FALSE(gFileOpen);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].rfind("Warning:  All Folders", 0), 0u) << prompter.messages[0];
+    EXPECT_FALSE(exists("DELETED.DBF"));
+}
+
 TEST_F(FileStore, SaveAsToTheSameFolderSpelledAnotherWayKeepsTheWorkCopies) {
     MakeFileSet("DEMO", {"ONE"});
     prompter.dialogPaths = {(dir / "." / "DEMO.STU").string()};

@@ -215,6 +215,28 @@ TEST_F(Navigation, ViewCountsAndPositions) {
     relate4query_set(gFolderView, "");
 }
 
+TEST_F(Navigation, SaveReopensOnTheSameFolderAndScreenWithTheViewBuiltAgain) {
+    const auto viewNames = [] {
+        std::vector<std::string> names;
+        for (int rc = relate4top(gFolderView); rc == r4success; rc = relate4skip(gFolderView, 1))
+            names.push_back(TrimBlanks(FieldText(gDBF.dbGotoFID)));
+        return names;
+    };
+    At("FOLDER3", 2);
+    ASSERT_EQ(relate4query_set(gFolderView, "dbOwnFID > 1"), 0);
+    ASSERT_EQ(relate4sort_set(gFolderView, "dbGotoFID"), 0);
+    gViewFolderCount = -1;
+    ASSERT_EQ(viewNames(), (std::vector<std::string>{"FOLDER10", "FOLDER2", "FOLDER3", "LAST"}));
+    d4go(gDBF.table, gFolderRec);
+    gDbfChanged = true;
+    ASSERT_TRUE(SaveFile());
+    // The reopened file set has a new folder view: no search, no sort, every folder counted.
+    EXPECT_EQ(TrimBlanks(gFolderName), "FOLDER3");
+    EXPECT_EQ(gScreenNo, 2);
+    EXPECT_EQ(FolderCountInView(), 5);
+    EXPECT_EQ(viewNames(), (std::vector<std::string>{"FOLDER1", "FOLDER2", "FOLDER3", "FOLDER10", "LAST"}));
+}
+
 TEST_F(Navigation, GoingToAnotherFileOpensItAtTheTarget) {
     ClearChangeFlags();
     CloseFile();

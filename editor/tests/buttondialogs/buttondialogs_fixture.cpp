@@ -2,7 +2,7 @@
 #include "buttondialogs_fixture.h"
 
 #include "core/base/serialdevices.h"
-#include "core/base/serialtable.h"
+#include "common/serialtable.h"
 #include "core/base/settings.h"
 #include "editor/editor_globals.h"
 #include "present/objectload.h"

@@ -29,6 +29,7 @@ struct AnimCase {
     bool ring;
     bool colour64;
     bool compareFfmpeg;
+    bool busy = false;   // short literals and runs instead of the gradient pictures
 };
 
 struct Built {
@@ -81,7 +82,8 @@ Built build(const AnimCase& c) {
         }
     };
     for (int f = 0; f < c.frames; ++f) {
-        Image cur = fliwriter::testPicture(c.width, c.height, f);
+        Image cur = c.busy ? fliwriter::busyPicture(c.width, c.height, static_cast<std::uint32_t>(f))
+                           : fliwriter::testPicture(c.width, c.height, f);
         w.beginFrame();
         if (f == 0) {
             auto packets = fliwriter::testPalette(c.colour64);
@@ -166,6 +168,10 @@ const AnimCase kCases[] = {
     {"flc_large", true, 800, 600, 3, {Enc::WordDelta, Enc::ByteRun}, false, true, true, false, true},
     // Odd width: the word delta's last-byte opcode (compared with the source pictures).
     {"flc_odd_width", true, 75, 33, 5, {Enc::WordDelta}, false, false, true, false, false},
+    // Byte runs of every length, rows whose width is no multiple of 16, and rows narrower than 16.
+    {"flc_brun_busy", true, 333, 47, 4, {Enc::ByteRun}, false, false, true, false, true, true},
+    {"fli_brun_busy_narrow", false, 13, 9, 4, {Enc::ByteRun}, false, false, false, true, true, true},
+    {"flc_brun_busy_wide", true, 1030, 20, 3, {Enc::ByteRun}, false, false, false, false, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlicDecode, ::testing::ValuesIn(kCases),
@@ -220,6 +226,9 @@ TEST(FlicDecodeBounds, MalformedChunksStayInsideThePictureAndPalette) {
         {"word delta last byte far", anim::kDeltaFlc, {3, 0, 0xEC, 0xFF, 0x44, 0x80, 1, 0, 0, 0x81, 1, 2}},
         {"byte run overlong rows", anim::kByteRun, repeat({}, 4000, 0x7F)},
         {"byte run literal tail", anim::kByteRun, repeat({1, 0x80}, 300, 4)},
+        {"byte run long literals", anim::kByteRun, repeat({}, 6000, 0x81)},
+        {"byte run runs past rows", anim::kByteRun, repeat({1, 30, 4, 30, 5}, 3000, 0x7E)},
+        {"byte run empty packets", anim::kByteRun, repeat({1, 39, 2, 0, 0, 0x90}, 3000, 0)},
         {"copy too big", anim::kCopy, repeat({}, 5000, 0x33)},
         {"colours past 256", anim::kColor256, repeat({3, 0, 250, 0, 0, 10}, 2000, 0x44)},
         {"colour64 past 256", anim::kColor64, repeat({2, 0, 200, 100, 200, 100}, 1000, 0x3F)},
@@ -291,6 +300,25 @@ TEST(FlicDecodeChunks, ByteRunPacketCountZeroLeavesTheRowWhenCountsAreUsed) {
     anim::FrameReport r;
     anim::decodeChunk(anim::kByteRun, data.data(), data.size(), t, r);
     EXPECT_EQ(pic.pixels, (std::vector<std::uint8_t>{1, 1, 1, 1, 9, 9, 9, 9}));
+}
+
+TEST(FlicDecodeChunks, ByteRunRowsGoOnAfterAnEmptyPacket) {
+    anim::Picture pic;
+    pic.reset(40, 3);
+    // Row 0: 20 x 7, a packet of size 0 (read, nothing written), then 5, 6 and 18 x 9; rows 1 and
+    // 2: 40 x 3. The chunk runs on well past the rows, as a long frame's does.
+    Bytes data = {3, 20, 7, 0, 0xFE, 5, 6, 18, 9};
+    for (int row = 1; row < 3; ++row) data.insert(data.end(), {1, 40, 3});
+    data.insert(data.end(), 1000, 0x55);
+    anim::FrameTarget t = anim::FrameTarget::of(pic);
+    anim::FrameReport r;
+    anim::decodeChunk(anim::kByteRun, data.data(), data.size(), t, r);
+    std::vector<std::uint8_t> expected(20, 7);
+    expected.insert(expected.end(), {5, 6});
+    expected.insert(expected.end(), 18, 9);
+    expected.insert(expected.end(), 80, 3);
+    EXPECT_EQ(pic.pixels, expected);
+    EXPECT_FALSE(r.malformed);
 }
 
 TEST(FlicDecodeChunks, PixelMapAppliesToEveryWrite) {

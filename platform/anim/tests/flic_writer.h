@@ -294,6 +294,26 @@ inline Image testPicture(int width, int height, int frame) {
     return img;
 }
 
+// A picture of short literals and runs, as drawn and dithered animations give: segments of 1 to 8
+// different pixels between runs of 3 to 20 (now and then up to 120) of one colour.
+inline Image busyPicture(int width, int height, std::uint32_t seed) {
+    Image img(width, height);
+    std::uint32_t s = seed * 2654435761u + 1;
+    auto next = [&] {
+        s = s * 1664525u + 1013904223u;
+        return s >> 8;
+    };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width;) {
+            const bool run = (next() & 1) != 0;
+            int n = run ? 3 + static_cast<int>(next() % 18) : 1 + static_cast<int>(next() % 8);
+            if (run && next() % 16 == 0) n = 20 + static_cast<int>(next() % 100);
+            const auto v = static_cast<std::uint8_t>(next());
+            for (int i = 0; i < n && x < width; ++i, ++x) img.at(x, y) = run ? v : static_cast<std::uint8_t>(next());
+        }
+    return img;
+}
+
 // A 256-colour palette in 6-bit (scale64) or 8-bit components.
 inline std::vector<ColourPacket> testPalette(bool scale64, int shift = 0) {
     ColourPacket p{0, {}};

@@ -1,5 +1,6 @@
 // Player tests on a manual clock: loops and end frame, speed and design speed, pause at end,
-// fades, full screen, stop and frame notices, pause and reload, pictures and scripts.
+// fades, full screen, stop and frame notices, pause and reload, pictures and scripts, and the
+// sound's commands (delay, lead, repeats, pause, stop) against a fake media device.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,6 +33,7 @@ public:
         now_ = end;
     }
     long now() const { return now_; }
+    std::int64_t nowMs() override { return now_; }
     int lastDelay() const { return lastDelay_; }
 
 private:
@@ -87,6 +89,34 @@ Bytes numberedAnimation(int frames, int speedMs, bool paletteChangeAt2 = false) 
     return w.finish(frames);
 }
 
+// A media device for the player's sound: every command but status with the clock's time; a
+// sound plays soundMs from each "play", pauses and resumes; files named "missing..." do not open.
+class FakeMedia {
+public:
+    explicit FakeMedia(ManualClock& clock) : clock_(clock) {}
+    int operator()(const std::string& command, std::string& reply) {
+        const long now = clock_.now();
+        if (command.rfind("status ", 0) == 0) {
+            reply = paused_ ? "paused" : now < until_ ? "playing" : "stopped";
+            return 0;
+        }
+        log.push_back(std::to_string(now) + " " + command);
+        if (command.find("missing") != std::string::npos) return 275;
+        if (command.rfind("play ", 0) == 0) until_ = now + soundMs;
+        if (command.rfind("pause ", 0) == 0) paused_ = true, left_ = until_ - now;
+        if (command.rfind("resume ", 0) == 0) paused_ = false, until_ = now + left_;
+        if (command.rfind("stop ", 0) == 0 || command.rfind("close ", 0) == 0) until_ = -1, paused_ = false;
+        return 0;
+    }
+    long soundMs = 300;
+    std::vector<std::string> log;
+
+private:
+    ManualClock& clock_;
+    long until_ = -1, left_ = 0;
+    bool paused_ = false;
+};
+
 class PlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,6 +127,7 @@ protected:
     }
     void TearDown() override {
         anim::close();
+        anim::setMediaCommands(nullptr);
         anim::setScheduler(nullptr);
         std::filesystem::remove_all(dir);
     }
@@ -117,8 +148,21 @@ protected:
         return v;
     }
 
+    // An endless animation (40 ms frames) with a sound attached; its alias is "aasound<handle>".
+    anim::Handle loadWithSound(std::int32_t delay, int repeats) {
+        anim::setMediaCommands([this](const std::string& c, std::string& r) { return media(c, r); });
+        anim::Handle h = loadNumbered(5, 40);
+        anim::setParm(h, anim::kParmLoops, 0, 0xFFFFu << 16);
+        anim::setParm(h, anim::kParmSoundRepeats, static_cast<std::uint16_t>(repeats), 0);
+        anim::setParm(h, anim::kParmSoundDelay, 0, static_cast<std::uint32_t>(delay));
+        EXPECT_TRUE(anim::sound(h, "waveaudio", (dir / "tune.wav").string()));
+        media.log.clear();
+        return h;
+    }
+
     ManualClock clock;
     RecordingSink sink{clock};
+    FakeMedia media{clock};
     std::filesystem::path dir;
 };
 
@@ -163,6 +207,35 @@ TEST_F(PlayerTest, SpeedOverridesTheDesignSpeedAndPauseAtEndHolds) {
     clock.advance(100000);
     ASSERT_EQ(sink.stops.size(), 1u);
     EXPECT_EQ(sink.stops[0].first, 4 * 100 + 500);
+}
+
+TEST_F(PlayerTest, APauseInAWaitKeepsTheRestOfIt) {
+    // The pause at the end (4 frames of 100 ms, then 500 ms) paused 100 ms into it for a second;
+    // the sound's lead of 300 ms paused 100 ms into it for a second.
+    anim::Handle held = loadNumbered(4, 40);
+    anim::setParm(held, anim::kParmSpeed, 100, 0);
+    anim::setParm(held, anim::kParmPause, 500, 0);
+    anim::play(held);
+    clock.advance(500);
+    anim::pause(held);
+    clock.advance(1000);
+    anim::play(held);
+    clock.advance(10000);
+    ASSERT_EQ(sink.stops.size(), 1u);
+    EXPECT_EQ(sink.stops[0].first, 4 * 100 + 1000 + 500);
+    anim::unload(held);
+
+    sink.frames.clear();
+    anim::Handle led = loadWithSound(-300, 0);
+    const long start = clock.now();
+    anim::play(led);
+    clock.advance(100);
+    anim::pause(led);
+    clock.advance(1000);
+    anim::play(led);
+    clock.advance(1000);
+    ASSERT_FALSE(sink.frames.empty());
+    EXPECT_EQ(sink.frames.front().first - start, 300 + 1000);
 }
 
 TEST_F(PlayerTest, FadesStartFromAndEndInTheFadeColour) {
@@ -360,6 +433,100 @@ TEST_F(PlayerTest, CallsOnBadHandlesAndUnknownParametersFail) {
     EXPECT_EQ(anim::lastError(), anim::kErrBadValue);
     EXPECT_TRUE(anim::unload(h));
     EXPECT_FALSE(anim::unload(h));
+}
+
+TEST_F(PlayerTest, SoundStartsAtItsDelayOrLeadsAndRepeats) {
+    struct Case {
+        std::int32_t delay;
+        int repeats;
+        long stopAt;
+        std::vector<long> plays;   // clock times of "play ... from 0"
+        bool stopSent;             // the sound still played when the animation stopped
+        long firstFrame;           // the first frame notice
+    } cases[] = {
+        {0, 0, 2000, {0}, false, 0},
+        {250, 2, 2000, {250, 550, 850}, false, 0},   // each end is seen by a 50 ms look
+        {-200, 0, 2000, {0}, false, 200},            // the sound leads, the frames follow
+        {0, 5, 400, {0, 300}, true, 0},              // stopped while the second play sounds
+        {500, 0, 300, {}, false, 0},                 // the play ends before the sound was due
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("delay " + std::to_string(c.delay) + ", repeats " + std::to_string(c.repeats));
+        sink.frames.clear();
+        anim::Handle h = loadWithSound(c.delay, c.repeats);
+        const long start = clock.now();
+        ASSERT_TRUE(anim::play(h));
+        clock.advance(c.stopAt);
+        anim::stop(h);
+        clock.advance(5000);
+        std::vector<std::string> expected;
+        const std::string alias = "aasound" + std::to_string(h);
+        for (long at : c.plays) expected.push_back(std::to_string(start + at) + " play " + alias + " from 0");
+        if (c.stopSent) expected.push_back(std::to_string(start + c.stopAt) + " stop " + alias);
+        EXPECT_EQ(media.log, expected);
+        ASSERT_FALSE(sink.frames.empty());
+        EXPECT_EQ(sink.frames.front().first - start, c.firstFrame);
+        media.log.clear();
+        ASSERT_TRUE(anim::unload(h));
+        EXPECT_EQ(media.log, std::vector<std::string>{std::to_string(clock.now()) + " close " + alias});
+    }
+}
+
+TEST_F(PlayerTest, SoundPausesWithTheAnimationAndKeepsTheRestOfItsDelay) {
+    anim::Handle h = loadWithSound(300, 0);
+    const std::string alias = "aasound" + std::to_string(h);
+    anim::play(h);
+    clock.advance(100);
+    anim::pause(h);
+    clock.advance(1000);   // paused at 100 with 200 ms of the delay left
+    anim::play(h);
+    clock.advance(250);    // the sound starts at 1300
+    anim::pause(h);        // 1350
+    clock.advance(650);
+    anim::play(h);         // 2000: 250 ms of the sound are left
+    clock.advance(100);
+    anim::stop(h);         // 2100
+    EXPECT_EQ(media.log, (std::vector<std::string>{"1300 play " + alias + " from 0", "1350 pause " + alias,
+                                                   "2000 resume " + alias, "2100 stop " + alias}));
+    // A reload with the same sound keeps it open.
+    media.log.clear();
+    ASSERT_TRUE(anim::reload(h, write("again.flc", numberedAnimation(3, 40)), anim::kModeLoopFrame));
+    EXPECT_TRUE(anim::sound(h, "waveaudio", (dir / "tune.wav").string()));
+    EXPECT_TRUE(media.log.empty());
+}
+
+TEST_F(PlayerTest, SoundNeedsMediaCommandsAndNamesThatStayOneWord) {
+    anim::Handle h = loadNumbered(2, 40);
+    EXPECT_EQ(anim::getCaps(anim::kCapSound), 0u);
+    EXPECT_FALSE(anim::sound(h, "", (dir / "tune.wav").string()));
+    EXPECT_EQ(anim::lastError(), anim::kErrSound);
+    EXPECT_TRUE(anim::sound(h, "", ""));   // no sound asks for nothing
+
+    anim::setMediaCommands([this](const std::string& c, std::string& r) { return media(c, r); });
+    EXPECT_EQ(anim::getCaps(anim::kCapSound), 1u);
+    struct Case {
+        std::string device, file;
+        int error;   // 0: attached
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"", "/tmp/a b.wav", 0, {"0 open \"/tmp/a b.wav\" alias aasound" + std::to_string(h)}},
+        {"WaveAudio", "C:\\SOUNDS\\TUNE.WAV", 0,
+         {"0 close aasound" + std::to_string(h), "0 open \"C:\\SOUNDS\\TUNE.WAV\" alias aasound" + std::to_string(h) + " type WaveAudio"}},
+        {"", "x\" notify \"y.wav", anim::kErrBadValue, {"0 close aasound" + std::to_string(h)}},
+        {"wave audio", "tune.wav", anim::kErrBadValue, {}},
+        {"", "missing.wav", anim::kErrSound, {"0 open \"missing.wav\" alias aasound" + std::to_string(h)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device + " " + c.file);
+        media.log.clear();
+        EXPECT_EQ(anim::sound(h, c.device, c.file), c.error == 0);
+        if (c.error) {
+            EXPECT_EQ(anim::lastError(), c.error);
+        }
+        EXPECT_EQ(media.log, c.sent);
+    }
+    EXPECT_FALSE(anim::sound(99, "", "tune.wav"));
+    EXPECT_EQ(anim::lastError(), anim::kErrBadHandle);
 }
 
 }  // namespace

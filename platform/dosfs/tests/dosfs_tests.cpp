@@ -220,6 +220,21 @@ TEST_F(DosfsTest, WholeFileWritesReplaceAndAppend) {
     EXPECT_EQ(dosfs::listDirectory("C:\\SHOWS").size(), 4u);  // no temporary file remains
     EXPECT_TRUE(dosfs::makeDirectories("C:\\A\\B\\C"));
     EXPECT_TRUE(fs::is_directory(c + "/A/B/C"));
+    // One level at a time: an existing directory or a missing parent is a failure.
+    EXPECT_TRUE(dosfs::makeDirectory("C:\\A\\D"));
+    EXPECT_TRUE(fs::is_directory(c + "/A/D"));
+    EXPECT_FALSE(dosfs::makeDirectory("C:\\A\\D"));
+    EXPECT_FALSE(dosfs::makeDirectory("C:\\A\\E\\F"));
+    EXPECT_FALSE(fs::exists(c + "/A/E"));
+    // A copy under exactly the name given, into a directory that exists.
+    ASSERT_TRUE(dosfs::copyFileNamed("C:\\SHOWS\\NOTES.TXT", "C:\\a\\d", "Copy.Txt"));
+    EXPECT_EQ(dosfs::readFile(c + "/A/D/Copy.Txt").value_or("?"), "again+more");
+    ASSERT_TRUE(dosfs::writeFile("C:\\SHOWS\\notes.txt", "third"));
+    ASSERT_TRUE(dosfs::copyFileNamed("C:\\SHOWS\\NOTES.TXT", "C:\\A\\D", "Copy.Txt"));
+    EXPECT_EQ(dosfs::readFile(c + "/A/D/Copy.Txt").value_or("?"), "third");
+    for (const char* name : {"", "..", "X\\Y", "X/Y"}) EXPECT_FALSE(dosfs::copyFileNamed("C:\\SHOWS\\NOTES.TXT", "C:\\A\\D", name));
+    EXPECT_FALSE(dosfs::copyFileNamed("C:\\SHOWS\\NOTES.TXT", "C:\\A\\NONE", "X"));
+    EXPECT_FALSE(dosfs::copyFileNamed("C:\\SHOWS\\NONE", "C:\\A\\D", "X"));
 }
 
 // Failed operations name the file and carry the system's own reason.

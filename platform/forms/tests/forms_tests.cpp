@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QImage>
 #include <QMessageBox>
@@ -21,8 +23,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/ddelink.h"
 #include "platform/forms/mouseevents.h"
 #include "platform/forms/menu.h"
 #include "platform/forms/msgbox.h"
@@ -230,6 +235,27 @@ TEST(RecordingPrompter, RecordsEachQuestionAndAnswersTheDefault) {
     EXPECT_EQ(all.str(), "MSGBOX|48||Application already running\nMSGBOX|260|Corvane|Delete?\nDIALOG|1|Open Application\n");
 }
 
+TEST(RecordingPrompter, FileDialogsTakeTheAnswersFileInTurn) {
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("record.txt").toStdString(), answers = dir.filePath("answers.txt").toStdString();
+    std::ofstream(answers) << "/tmp/a.tga\r\n\n/tmp/b c.wav\n";
+    RecordingPrompter rec(file, answers);
+    PrompterScope scope(&rec);
+    CommonDialog d;
+    d.dialogTitle = "Select";
+    EXPECT_EQ(d.ShowOpen(), kDialogOk);
+    EXPECT_EQ(d.fileName, "/tmp/a.tga");
+    EXPECT_EQ(d.fileTitle, "a.tga");
+    EXPECT_EQ(d.ShowSave(), kDialogCancel) << "an empty line cancels";
+    EXPECT_EQ(d.ShowOpen(), kDialogOk);
+    EXPECT_EQ(d.fileName, "/tmp/b c.wav");
+    EXPECT_EQ(d.ShowOpen(), kDialogCancel) << "no answer left";
+    std::ifstream in(file);
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_EQ(all.str(), "DIALOG|1|Select|/tmp/a.tga\nDIALOG|2|Select\nDIALOG|1|Select|/tmp/b c.wav\nDIALOG|1|Select\n");
+}
+
 // ---- Common dialog ---------------------------------------------------------------------------------------
 
 TEST(CommonDialog, AcceptedAnswersAreTakenCancelLeavesThePropertiesAlone) {
@@ -285,6 +311,31 @@ TEST(Pointer, ScreenAndFormPointersAreQueryable) {
     setFormPointer(&w, Pointer::Hourglass);
     EXPECT_EQ(formPointer(&w), Pointer::Hourglass);
     EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+}
+
+// What a message handler sees of the DoEvents calls around it: their number, so that it can tell a
+// step that lets messages run halfway from the program at rest in an event loop.
+TEST(DoEvents, MessagesSeeHowManyRunsAreUnderWay) {
+    EXPECT_EQ(doEventsDepth(), 0);
+    std::vector<int> seen;
+    QMetaObject::invokeMethod(qApp, [&] {
+        seen.push_back(doEventsDepth());
+        QMetaObject::invokeMethod(qApp, [&] { seen.push_back(doEventsDepth()); }, Qt::QueuedConnection);
+        DoEvents();
+    }, Qt::QueuedConnection);
+    DoEvents();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(doEventsDepth(), 0);
+
+    // A dialog's own loop, or the program's, is rest.
+    QEventLoop loop;
+    int inLoop = -1;
+    QMetaObject::invokeMethod(qApp, [&] {
+        inLoop = doEventsDepth();
+        loop.quit();
+    }, Qt::QueuedConnection);
+    loop.exec();
+    EXPECT_EQ(inLoop, 0);
 }
 
 TEST(Beep, IsCounted) {
@@ -431,6 +482,32 @@ TEST(Canvas, TabAndShiftTabAreKeysOfTheCanvasNotFocusMoves) {
     EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{9, 0}, {9, kShiftMask}}));
 }
 
+TEST(Canvas, KeysATextBoxOnItLeavesAloneAreTheCanvasKeys) {
+    QWidget form;
+    Canvas c(&form);
+    auto* box = new QLineEdit(&c);
+    auto* other = new QToolButton(&form);
+    other->setFocusPolicy(Qt::StrongFocus);
+    form.show();
+    box->setFocus();
+    std::vector<std::pair<int, int>> keys;
+    c.onKeyDown = [&](int key, int shift) { keys.emplace_back(key, shift); };
+    const struct {
+        int qt;
+        Qt::KeyboardModifiers modifiers;
+    } presses[] = {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier},
+                   {Qt::Key_Up, Qt::NoModifier},  {Qt::Key_Down, Qt::NoModifier},
+                   {Qt::Key_A, Qt::NoModifier}};
+    for (const auto& p : presses) {
+        QKeyEvent e(QEvent::KeyPress, p.qt, p.modifiers, p.qt == Qt::Key_A ? QStringLiteral("a") : QString());
+        QApplication::sendEvent(box, &e);
+    }
+    // The box keeps what it types and the focus; the keys that leave a field go to the canvas.
+    EXPECT_EQ(keys, (std::vector<std::pair<int, int>>{{9, 0}, {9, kShiftMask}, {38, 0}, {40, 0}}));
+    EXPECT_EQ(box->text(), "a");
+    EXPECT_FALSE(other->hasFocus());
+}
+
 QMouseEvent mouse(QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     return QMouseEvent(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : button,
                        type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
@@ -555,4 +632,27 @@ TEST(SpinButton, FiresOnPressThenRepeatsEveryDelayUntilReleased) {
     s.pressDown();
     s.release();
     EXPECT_EQ(downs, 1);
+}
+
+// A label's DDE link reaches the server registered under the topic's application name, and gives the
+// run time's error numbers when there is none, when no link is open and when the server refuses.
+TEST(DdeLink, OpensExecutesAndCloses) {
+    std::vector<std::string> seen;
+    forms::registerDdeServer("ProgMan", [&](const std::string& topic, const std::string& command) {
+        seen.push_back(topic + ":" + command);
+        return command != "[Refuse()]";
+    });
+    forms::DdeLabel label("Used for DDE with Program Manager");
+    EXPECT_EQ(label.LinkExecute("[A()]"), forms::kDdeNoChannel);
+    label.LinkTopic = "Nobody|Here";
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), forms::kDdeNoServer);
+    label.LinkTopic = "PROGMAN|Progman";
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), 0);
+    EXPECT_EQ(label.LinkExecute("[CreateGroup(X)]"), 0);
+    EXPECT_EQ(label.LinkExecute("[Refuse()]"), forms::kDdeRefused);
+    EXPECT_EQ(label.setLinkMode(forms::kLinkNone), 0);
+    EXPECT_EQ(label.LinkExecute("[B()]"), forms::kDdeNoChannel);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Progman:[CreateGroup(X)]", "Progman:[Refuse()]"}));
+    forms::registerDdeServer("ProgMan", {});
+    EXPECT_EQ(label.setLinkMode(forms::kLinkManual), forms::kDdeNoServer);
 }

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/surface.h"
@@ -33,6 +35,34 @@ TEST(Surface, ConvertsEachFormatToScreenWords) {
         s.toArgb32({0, 0, 3, 2}, out, 3, nullptr);
         EXPECT_EQ(out[4], c.argb) << bitsPerPixel(c.format);
         EXPECT_EQ(out[0], 0xFF000000u);
+    }
+}
+
+// Every 16-bit pixel: each channel widened to 8 bits by repeating its top bits below it.
+TEST(Surface, ConvertsEverySixteenBitPixelByBitReplication) {
+    for (PixelFormat format : {PixelFormat::Rgb555, PixelFormat::Rgb565}) {
+        const bool wideGreen = format == PixelFormat::Rgb565;
+        Surface s(256, 256, format);
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) {
+                s.row(y)[2 * x] = static_cast<std::uint8_t>(x);
+                s.row(y)[2 * x + 1] = static_cast<std::uint8_t>(y);
+            }
+        std::vector<std::uint32_t> out(256 * 256);
+        s.toArgb32({0, 0, 256, 256}, out.data(), 256, nullptr);
+        int wrong = 0;
+        for (std::uint32_t w = 0; w < 65536; ++w) {
+            const std::uint32_t r5 = wideGreen ? w >> 11 : (w >> 10) & 31;
+            const std::uint32_t g = wideGreen ? (w >> 5) & 63 : (w >> 5) & 31;
+            const std::uint32_t b5 = w & 31;
+            const std::uint32_t r = (r5 << 3) | (r5 >> 2), b = (b5 << 3) | (b5 >> 2);
+            const std::uint32_t g8 = wideGreen ? (g << 2) | (g >> 4) : (g << 3) | (g >> 2);
+            const std::uint32_t expected = 0xFF000000u | (r << 16) | (g8 << 8) | b;
+            if (out[w] != expected && ++wrong <= 3)  // row: the high byte, column: the low byte
+                ADD_FAILURE() << bitsPerPixel(format) << "-bit pixel " << std::hex << w << ": " << out[w] << " not "
+                              << expected;
+        }
+        EXPECT_EQ(wrong, 0) << bitsPerPixel(format);
     }
 }
 

@@ -133,7 +133,9 @@ TEST_F(ProcessTest, CounterpartsComeFromTheSettingsFile) {
     auto argv = process::dosCommandArguments("RTBIND.EXE C:\\DATA\\A.API 1");
     EXPECT_EQ(argv, (std::vector<std::string>{script.string(), "--from", "a b", (dir / "Data/A.API").string(), "1"}));
     EXPECT_EQ(process::programCounterpart("TERMINAL"), (std::vector<std::string>{"xterm", "-maximized"}));
-    EXPECT_EQ(process::programCounterpart("SoundRecorder"), std::vector<std::string>{"gnome-sound-recorder"});
+    const std::vector<std::string> recorder{dosfs::programDirectory() + "/soundrec"};
+    EXPECT_EQ(process::programCounterpart("SoundRecorder"), recorder) << "the recorder built beside the programs";
+    EXPECT_EQ(process::dosCommandArguments("C:\\WINDOWS\\SoundRec.Exe"), recorder) << "the DOS recorder's counterpart";
     EXPECT_TRUE(process::programCounterpart("Other").empty());
     env.emplace("CORVANE_INI", (dir / "none.ini").string());  // no settings file: the defaults
     EXPECT_EQ(process::programCounterpart("Terminal"), std::vector<std::string>{"x-terminal-emulator"});

@@ -1,13 +1,18 @@
 // The media, system and place actions run through ExecuteButton on an offscreen canvas: messages and
 // the button as the current object afterwards, Place Image and Place Text pixels in the window and the
 // persistent bitmap, keyboard boxes, Run's program check and start, Serial Port bytes through a pty,
-// Video's window checks, AVI frames in pctAVI, software MPEG refusals, the MPEG board's Escape, the
-// analog command bytes, the video command table, and the Animation action's refusals.
+// Sound buttons, Video's window checks, AVI frames in pctAVI, ReelMagic clips in pctReelMagic, Escape in
+// each clip's wait, software MPEG refusals, the MPEG board's wave files, analog commands on a pty, the
+// video command table, the document window, and the Animation action's refusals, its full-screen link
+// rule and its plays on the canvas's Animate and by the own player.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -15,7 +20,7 @@
 #include "clips.h"
 #include "common/fileutil.h"
 #include "core/base/serialdevices.h"
-#include "core/base/serialtable.h"
+#include "common/serialtable.h"
 #include "core/base/services.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
@@ -26,14 +31,23 @@
 #include "platform/gdi/dc.h"
 #include "platform/mci/audio.h"
 #include "platform/mci/interpreter.h"
+#include "platform/mci/player.h"
+#include "platform/anim/flc.h"
+#include "platform/anim/tests/flic_writer.h"
+#include "platform/cchost/controlwidget.h"
+#include "present/canvasmetrics.h"
+#include "platform/mci/media.h"
 #include "present/render.h"
+#include "present/show/animate.h"
 #include "present/show/buttons.h"
+#include "present/show/document.h"
 #include "present/show/install.h"
 #include "present/show/media_actions.h"
 #include "present/show/system_actions.h"
 #include "core/tools.h"
 #include "pty_pair.h"
 #include "show_fixture.h"
+#include "testsupport/modal_answer.h"
 #include "testsupport/scoped_env.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +66,19 @@ struct Extra {
 bool reddish(gdi::ColorRef c) { return gdi::redOf(c) > 200 && gdi::greenOf(c) < 60 && gdi::blueOf(c) < 60; }
 bool bluish(gdi::ColorRef c) { return gdi::blueOf(c) > 200 && gdi::redOf(c) < 60 && gdi::greenOf(c) < 60; }
 bool greenDesk(gdi::ColorRef c) { return gdi::greenOf(c) > 100 && gdi::redOf(c) < 40 && gdi::blueOf(c) < 40; }
+bool greenish(gdi::ColorRef c) { return gdi::greenOf(c) > 200 && gdi::redOf(c) < 60 && gdi::blueOf(c) < 60; }
+
+// 'r', 'g', 'b' for the animation colours, '.' for anything else.
+char colourLetter(gdi::ColorRef c) { return reddish(c) ? 'r' : greenish(c) ? 'g' : bluish(c) ? 'b' : '.'; }
+char pixelLetter(QRgb c) { return colourLetter(gdi::rgb(qRed(c), qGreen(c), qBlue(c))); }
+
+// What a sampler saw, one letter per change, the other colours left out.
+struct ColourTrail {
+    std::string letters;
+    void see(char c) {
+        if (c != '.' && (letters.empty() || letters.back() != c)) letters += c;
+    }
+};
 
 // An uncompressed 15-bit TGA of one colour (5 bits a channel), top row first.
 void writeTga(const fs::path& path, int w, int h, int r5, int g5, int b5) {
@@ -199,6 +226,286 @@ TEST_F(Actions, AnimationSetsItsResultOnRefusals) {
     obutil::SETPALETTEFLAG(1);
     // A second open of the own player after the refused one still works: the player was closed.
     EXPECT_EQ(obutil::PLAYFLI((dir / "BAD.FLI").string().c_str(), 0, 0, gDrawDC, 2), -1);
+}
+
+// ---- Animation: plays on the canvas's Animate and by the own player ---------------------------------
+
+// An FLI of three 40 x 30 frames, red, green and blue, with the ring frame back to red.
+fliwriter::Bytes threeColourFli() {
+    fliwriter::Writer w(40, 30, false, 5);
+    fliwriter::Image prev(40, 30);
+    for (int f = 0; f <= 3; ++f) {
+        fliwriter::Image cur(40, 30, static_cast<std::uint8_t>(f % 3 + 1));
+        w.beginFrame();
+        if (f == 0) {
+            w.chunk(anim::kColor64, fliwriter::colourChunk({{0, {0, 0, 0, 63, 0, 0, 0, 63, 0, 0, 0, 63}}}));
+            w.chunk(anim::kByteRun, fliwriter::byteRunChunk(cur));
+        } else {
+            w.chunk(anim::kDeltaFli, fliwriter::lineDeltaChunk(prev, cur));
+        }
+        w.endFrame();
+        prev = cur;
+    }
+    return w.finish(3);
+}
+
+class AnimationPlays : public Actions {
+protected:
+    void SetUp() override {
+        Actions::SetUp();
+        const fliwriter::Bytes fli = threeColourFli();
+        std::ofstream(dir / "RGB.FLI", std::ios::binary).write(reinterpret_cast<const char*>(fli.data()), std::streamsize(fli.size()));
+        dosfs::setProgramDirectory(CORVANE_BIN_DIR);
+        animate = CreateAnimateControl(gCanvas);
+        dosfs::setProgramDirectory("");
+        ASSERT_TRUE(animate) << AnimationControlLibrary();
+        window = PlaceWindow("ANIM", 100, 120, 420, 320);
+        d4go(gSTU.table, window);
+        f4assign_int(gSTU.dbObjType, 83);
+        d4flush(gSTU.table);
+    }
+    void TearDown() override {
+        delete animate;
+        obutil::SETPALETTEFLAG(1);
+        gPelDepth = 16;
+        frmTools().tmrMisc.setInterval(1000);
+        Actions::TearDown();
+    }
+    long AnimationButton(const std::string& windowName, long loops, long speed, bool leaveLast) {
+        TestButton b;
+        b.kind = 55;
+        b.options = leaveLast ? "1" : "0";
+        b.x1 = 500, b.x2 = 600;
+        return Add(b, Extra{windowName, "RGB.FLI", "", "", "", "", loops, speed, 0, true});
+    }
+    // Runs sample every 5 ms while the button's action runs.
+    void ClickSampling(long button, const std::function<void()>& sample) {
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, sample);
+        sampler.start(5);
+        Click(button);
+    }
+    cchost::ControlWidget* animate = nullptr;
+    long window = 0;
+};
+
+TEST_F(AnimationPlays, OnTheControlInItsWindowLoopByLoopKeepingTheLastFrameWhenAsked) {
+    Present();
+    const int top = VerticalOrigin();
+    struct Case {
+        bool leaveLast;
+        std::string escapeAfter;   // Escape once these frames were seen; empty: none
+        const char* trail;
+    } cases[] = {
+        {true, "", "rgbrgb"},      // two loops, ending on frame 2
+        {false, "", "rgbrgb"},
+        {true, "rgb", "rgb"},      // the first loop's last frame is kept
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.leaveLast ? "Leave Last Frame" : "removed at the end") + (c.escapeAfter.empty() ? "" : ", Escape"));
+        DisplayScreen();
+        const long button = AnimationButton("anim", 2, 5, c.leaveLast);
+        ColourTrail trail;
+        QRect placed;
+        QVariant speed, endLoop, endFrame, fullScreen;
+        bool escaped = false;
+        const auto start = Clock::now();
+        ClickSampling(button, [&] {
+            if (animate->isHidden()) return;
+            placed = animate->geometry();
+            animate->property(QStringLiteral("Speed"), speed);
+            animate->property(QStringLiteral("EndLoop"), endLoop);
+            animate->property(QStringLiteral("EndFrame"), endFrame);
+            animate->property(QStringLiteral("FullScreen"), fullScreen);
+            trail.see(pixelLetter(animate->grab().toImage().pixel(20, 15)));
+            if (!escaped && !c.escapeAfter.empty() && trail.letters == c.escapeAfter) {
+                escaped = true;
+                ButtonKeyDown(27);
+            }
+        });
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_EQ(trail.letters, c.trail);
+        EXPECT_EQ(placed, QRect(100, 120 - top, 40, 30));
+        EXPECT_EQ(speed, QVariant(60));        // speed 5: 5 x 10 + 10 ms
+        EXPECT_EQ(endLoop, QVariant(1));
+        EXPECT_EQ(endFrame, QVariant(2));
+        EXPECT_EQ(fullScreen, QVariant(false));
+        if (escaped) {
+            EXPECT_LT(took, 4 * 60 + 100);   // not the six frames of two loops
+        }
+        // The control goes away; the last frame stays in the window and its bitmap, or not at all.
+        EXPECT_TRUE(animate->isHidden());
+        EXPECT_EQ(animate->x(), -800);
+        EXPECT_EQ(animate->property(QStringLiteral("Animation")), QVariant(QString()));
+        EXPECT_EQ(bluish(Window(110, 130 - top)), c.leaveLast);
+        EXPECT_EQ(bluish(Buffer(110, 130 - top)), c.leaveLast);
+        EXPECT_EQ(gResult, -1);
+    }
+}
+
+TEST_F(AnimationPlays, FullScreenReportsAGotoLinkWithoutDelayAndKeepsTheLastFrameOnACanvasSizedWindow) {
+    TestButton go;
+    go.kind = 15;
+    go.name = "GO";
+    go.x1 = 300, go.x2 = 360;
+    AddButton(go);
+    TestButton sound;
+    sound.kind = 51;
+    sound.name = "SND";
+    sound.x1 = 300, sound.x2 = 360, sound.y1 = 200, sound.y2 = 230;
+    AddButton(sound);
+    TestButton blankGo = go;  // a Goto button without a name: no blank link names it
+    blankGo.name = "";
+    blankGo.y1 = 300, blankGo.y2 = 330;
+    AddButton(blankGo);
+    const long button = AnimationButton("", 1, 1, false), kept = AnimationButton("", 1, 1, true);
+    for (long recno : {button, kept}) {
+        d4go(gSTU.table, recno);
+        f4assign(gSTU.dbObjName, "PLAY" + std::to_string(recno));
+    }
+    d4flush(gSTU.table);
+    animate->setProperty(QStringLiteral("FSDelay"), 0);  // no pause before the full-screen picture
+    Present();
+    const int top = VerticalOrigin();
+    struct Case {
+        long button;
+        const char* link;
+        long delay;
+        int result;  // gResult: 0 = not drawn released before the link runs
+    } cases[] = {
+        {button, "go", 0, 0},      // a Goto link without delay
+        {button, "GO", 300, -1},   // with a delay the button is drawn released first
+        {button, "SND", 0, -1},    // a link that is no Goto
+        {button, "", 0, -1},       // no link at all
+        {kept, "GO", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.link) + " after " + std::to_string(c.delay) + (c.button == kept ? ", Leave Last Frame" : ""));
+        DisplayScreen();
+        MakeCurrent(c.button);
+        gLinkButton = c.link;
+        gLinkDelay = c.delay;
+        QVariant fullScreen;
+        QRect placed;
+        QTimer sampler;
+        QObject::connect(&sampler, &QTimer::timeout, [&] {
+            animate->property(QStringLiteral("FullScreen"), fullScreen);
+            if (!animate->isHidden()) placed = animate->geometry();
+        });
+        sampler.start(5);
+        gResult = 7;
+        AnimationAction();
+        sampler.stop();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_EQ(gResult, c.result);
+        EXPECT_EQ(d4recno(gSTU.table), c.button);
+        if (c.button == kept) {
+            // Played in a window covering the canvas, whose last frame stays on both surfaces.
+            EXPECT_EQ(fullScreen, QVariant(false));
+            EXPECT_EQ(placed, QRect(0, 0, CanvasWidth(), CanvasHeight()));
+            EXPECT_TRUE(bluish(Window(10, 10))) << "window";
+            EXPECT_TRUE(bluish(Buffer(10, 10))) << "bitmap";
+        } else {
+            EXPECT_EQ(fullScreen, QVariant(true));
+            EXPECT_TRUE(placed.isNull());   // the control itself stays off the canvas
+            EXPECT_FALSE(bluish(Window(10, 10 - top)));
+        }
+        EXPECT_TRUE(animate->isHidden());
+    }
+    gLinkButton.clear();
+    gLinkDelay = 0;
+}
+
+// An 8-bit TGA whose map holds black, red, green, blue and the desk's green: drawn on an 8-bit
+// display it makes those the screen's colours and keeps the palette (the own player's case).
+void writePaletteTga(const fs::path& path) {
+    std::string bytes(18, '\0');
+    bytes[1] = 1;    // a colour map
+    bytes[2] = 1;    // colour-mapped
+    bytes[5] = 0, bytes[6] = 1;   // 256 entries
+    bytes[7] = 24;
+    bytes[12] = 8, bytes[14] = 8;
+    bytes[16] = 8;
+    bytes[17] = 0x20;
+    const int map[5][3] = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 128, 0}};
+    for (int i = 0; i < 256; ++i) {
+        const int* rgb = map[i < 5 ? i : 0];
+        bytes += char(rgb[2]), bytes += char(rgb[1]), bytes += char(rgb[0]);
+    }
+    bytes += std::string(64, '\4');
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST_F(AnimationPlays, ByTheOwnPlayerFrameByFrameOnTheMiscTimer) {
+    // An 8-bit display.
+    gdi::Display::instance().configure(640, 480, 8);
+    obutil::SETPELDEPTH(0);
+    gPelDepth = 8;
+    canvas->createSurfaces();
+    gWindowDC = gBufferDC = gDrawDC = nullptr;
+    ReadCanvasSurfaces();
+    gDrawDC = gWindowDC;
+    writePaletteTga(dir / "PAL8.TGA");
+    Present();
+    const int top = VerticalOrigin();
+    for (bool leaveLast : {true, false}) {
+        SCOPED_TRACE(leaveLast ? "Leave Last Frame" : "removed at the end");
+        DisplayScreen();
+        ASSERT_EQ(obutil::SHOWTGA(gDrawDC, 600, 400, 0, (dir / "PAL8.TGA").string().c_str(), 1), 0);
+        ASSERT_EQ(obutil::OKToSetPalette(), 0);
+        const long button = AnimationButton("ANIM", 2, 4, leaveLast);
+        ColourTrail trail;
+        int interval = 0;
+        bool controlShown = false;
+        const auto start = Clock::now();
+        ClickSampling(button, [&] {
+            interval = frmTools().tmrMisc.interval();
+            controlShown = controlShown || !animate->isHidden();
+            trail.see(colourLetter(Window(120, 135 - top)));
+        });
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        // The first picture at the open, then per loop the second, the third and the ring frame.
+        EXPECT_EQ(trail.letters, "rgbrgbr");
+        EXPECT_EQ(interval, 80);              // speed 4: 4 x 10 + 40 ms
+        EXPECT_GE(took, 7 * 80 - 40);         // six frames and the tick that ends the play
+        EXPECT_FALSE(controlShown);
+        EXPECT_FALSE(frmTools().tmrMisc.running());
+        EXPECT_EQ(reddish(Window(120, 135 - top)), leaveLast);
+        EXPECT_EQ(reddish(Buffer(120, 135 - top)), leaveLast);
+        EXPECT_TRUE(greenDesk(Window(150, 135 - top)));   // beside the 40 x 30 picture
+    }
+}
+
+// ---- Document -------------------------------------------------------------------------------------
+
+TEST_F(Actions, DocumentShowsTheFileOverItsWindowAndClosesWithOk) {
+    std::ofstream(dir / "NOTES.TXT", std::ios::binary) << "first line\nsecond line\r\nlast";
+    const long docWindow = PlaceWindow("DOCWIN", 60, 80, 459, 379);
+    d4go(gSTU.table, docWindow);
+    f4assign_int(gSTU.dbObjType, 80);
+    d4flush(gSTU.table);
+    TestButton b;
+    b.kind = 75;
+    b.x1 = 500, b.x2 = 600;
+    const long button = Add(b, Extra{"docwin", "NOTES.TXT"});
+    canvas->show();
+    Present();
+    const QPoint corner = gCanvas->mapToGlobal(QPoint(60, 80 - VerticalOrigin()));
+    bool answered = false;
+    auto document = testsupport::answerNextModal<frmDocument>([&](frmDocument& d) {
+        answered = true;
+        EXPECT_EQ(d.windowTitle().toStdString(), "NOTES.TXT");
+        EXPECT_EQ(d.pos(), corner);
+        EXPECT_EQ(d.size(), QSize(400, 300));
+        EXPECT_EQ(d.txtDocument->toPlainText().toStdString(), "first line\nsecond line\nlast\n");
+        d.cmdOK->click();
+    });
+    Click(button);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(answers.prompts.empty());
+    EXPECT_EQ(gDocumentFile, "NOTES.TXT");
 }
 
 // ---- Place Image and Place Text ------------------------------------------------------------------
@@ -424,8 +731,13 @@ TEST_F(Actions, RunStartsDosProgramsThroughCrpifAndRefusesWhatItCannotRun) {
     EXPECT_EQ(read(dir / "crpif.bat"), "TOOLS\\STAMP one two\r\n");
     EXPECT_EQ(read(dir / "folder.txt"), "1\r\n");
     const fs::path stamped = dir / "tools" / "stamped.txt";
-    for (int i = 0; i < 200 && read(stamped).find('\n') == read(stamped).rfind('\n'); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // Both lines written: one reading of the file, so that a file growing between two readings does
+    // not end the wait early.
+    auto oneLineOrLess = [&] {
+        const std::string text = read(stamped);
+        return text.find('\n') == text.rfind('\n');
+    };
+    for (int i = 0; i < 200 && oneLineOrLess(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(read(stamped), (dir / "tools").string() + "\none two\n");  // in its own directory
     EXPECT_EQ(dosfs::currentHostDirectory(), dir.string());             // the show's directory again
 
@@ -435,6 +747,47 @@ TEST_F(Actions, RunStartsDosProgramsThroughCrpifAndRefusesWhatItCannotRun) {
     EXPECT_EQ(answers.prompts[0], "ERROR:  File TOOLS\\ABSENT Not Found!");
     EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
     EXPECT_EQ(dosfs::currentHostDirectory(), dir.string());
+
+    // A program carrying the Windows marker starts by itself, without crpif.bat, with or without
+    // Clear Screen; so does a DOS program with Clear Screen.
+    const fs::path winTool = dir / "tools" / "winstamp";
+    std::ofstream(winTool) << "#!/bin/sh\n# This program requires a desktop\necho \"$@\" > \"$0.txt\"\n";
+    fs::permissions(winTool, fs::perms::owner_all);
+    answers.prompts.clear();
+    struct Case {
+        const char* commandLine;
+        const char* options;
+        fs::path stamp;
+    } cases[] = {
+        {"TOOLS\\WINSTAMP minimized", "0", dir / "tools" / "winstamp.txt"},
+        {"TOOLS\\WINSTAMP normal", "1", dir / "tools" / "winstamp.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine);
+        fs::remove(c.stamp);
+        b.options = c.options;
+        Click(Add(b, Extra{"", c.commandLine}));
+        for (int i = 0; i < 200 && read(c.stamp).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(read(c.stamp), std::string(std::strchr(c.commandLine, ' ') + 1) + "\n");
+        EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
+        EXPECT_EQ(dosfs::currentHostDirectory(), dir.string());
+    }
+    // The DOS name of a host program: the marker is looked for in the file the start runs.
+    b.options = "0";
+    fs::remove(cases[0].stamp);
+    Click(Add(b, Extra{"", "tools\\winstamp.exe dosname"}));
+    for (int i = 0; i < 200 && read(cases[0].stamp).empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read(cases[0].stamp), "dosname\n");
+    EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
+
+    b.options = "1";
+    fs::remove(stamped);
+    Click(Add(b, Extra{"", "TOOLS\\STAMP cleared"}));
+    for (int i = 0; i < 200 && read(stamped).find('\n') == read(stamped).rfind('\n'); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(read(stamped), (dir / "tools").string() + "\ncleared\n");
+    EXPECT_FALSE(fs::exists(dir / "crpif.bat"));
+    EXPECT_TRUE(answers.prompts.empty());
     gAdvDevelop = false;
 }
 
@@ -526,11 +879,79 @@ TEST_F(Actions, VideoCommandTableTakesTheFirstTenSelectedRows) {
     EXPECT_EQ(gVideoCommands[0].action, "NONE");
 }
 
+TEST_F(Actions, AnalogVideoCommandsGoToTheChosenDevicesPort) {
+    if (!PtyPair::haveSocat()) GTEST_SKIP() << "socat is not installed";
+    PtyPair pty(dir.string());
+    ASSERT_TRUE(pty.ok());
+    std::ofstream(dir / "corvane.ini") << "[SerialPorts]\r\nCOM4=" << pty.ours() << "\r\n";
+    ScopedEnv ini("CORVANE_INI", (dir / "corvane.ini").string());
+    dosfs::reloadConfiguration();
+    {
+        // The chosen device's settings row and command rows, and a command row of another device.
+        Data4 table = CreateSerialTable(gDbHandle, (dir / "serial.ob").string());
+        ASSERT_GT(table, 0);
+        struct Row {
+            const char *device, *selected, *action, *command;
+        } rows[] = {
+            {"LASER", "T", "", ""},
+            {"OTHER", "F", "PLAY", "'WRONG' 0DH"},
+            {"LASER", "T", "PLAY", "53H %s 0DH"},
+            {"LASER", "T", "SEARCH", "'SE' %s 'TO' %s 0DH"},
+        };
+        for (const Row& r : rows) {
+            d4append_blank(table);
+            f4assign(d4field(table, "DB_DEVICE"), r.device);
+            f4assign(d4field(table, "DB_SELECTE"), r.selected);
+            f4assign(d4field(table, "DB_ACTION"), r.action);
+            f4assign(d4field(table, "DB_COMMAND"), r.command);
+            f4assign(d4field(table, "DB_COMPORT"), "COM4");
+            f4assign_long(d4field(table, "DB_BAUD"), 2400);
+            f4assign(d4field(table, "DB_PARITY"), "N");  // a pty keeps no parity and 8 data bits
+            f4assign_long(d4field(table, "DB_DATA"), 8);
+            f4assign_long(d4field(table, "DB_STOP"), 2);
+        }
+        d4close(table);
+    }
+    TestButton b;
+    b.kind = 60;
+    auto analog = [&](const char* action, const char* start, const char* stop) {
+        return Add(b, Extra{"NO WINDOW", "", action, start, stop, "None"});
+    };
+    struct Case {
+        long button;
+        std::string bytes;
+    } cases[] = {
+        {analog(" PLAY ", " 1200 ", ""), "S 1200 \r"},          // the letter S, blank, 1200, blank, CR
+        {analog("SEARCH", "10", "20"), "SE 10 TO 20 \r"},      // start, then stop address
+        {analog("play", "1200", ""), ""},                        // the action name is compared exactly
+        {analog("PLAY", "12'00", ""), "S 12'00 \r"},            // an address goes in as it stands
+    };
+    Present();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Click(c.button);
+        for (const std::string& p : answers.prompts) ADD_FAILURE() << p;
+        answers.prompts.clear();
+        EXPECT_EQ(pty.readPeer(100), c.bytes);
+    }
+    // The port stays open with the device's settings.
+    EXPECT_TRUE(frmTools().ComPort.portOpen());
+    EXPECT_EQ(frmTools().ComPort.commPort(), 4);
+    const std::string stty = pty.stty();
+    EXPECT_NE(stty.find("speed 2400"), std::string::npos) << stty;
+    EXPECT_NE(stty.find(" cstopb"), std::string::npos) << stty;
+    frmTools().ComPort.setPortOpen(false);
+    dosfs::reloadConfiguration();
+}
+
 class VideoClips : public Actions {
 protected:
     void SetUp() override {
         Actions::SetUp();
         if (!cliptest::havePeers()) GTEST_SKIP() << "ffmpeg and ffprobe are not installed";
+        // A program loads the media module at its first clip; loaded here, that load is no part of
+        // the time a play takes.
+        mci::countVideoFrames("");
     }
     long VideoButton(const std::string& window, const std::string& file, const std::string& digital = "Play") {
         TestButton b;
@@ -547,6 +968,61 @@ protected:
         return recno;
     }
 };
+
+TEST_F(VideoClips, SoundButtonsPlayWithoutWaitingAndStopSoundStopsThem) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i sine=frequency=440:duration=2 -c:a pcm_s16le", "TONE.WAV"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i sine=frequency=880:duration=2 -c:a pcm_s16le", "HIGH.WAV"));
+    TestButton b;
+    b.kind = 51;
+    b.x1 = 500, b.x2 = 600;
+    auto soundButton = [&](const char* file, const char* options) {
+        b.options = options;
+        return Add(b, Extra{"", file});
+    };
+    const long stop = soundButton("", "1"), tone = soundButton("TONE.WAV", "0"), high = soundButton("  HIGH.WAV ", "");
+    Present();
+    mci::MultimediaControl& sound = frmTools().Sound;
+    Click(stop);  // nothing plays: harmless, nothing is said or opened
+    EXPECT_TRUE(answers.prompts.empty());
+    EXPECT_EQ(sound.Mode(), "");
+    for (long button : {tone, high}) {
+        const auto start = Clock::now();
+        Click(button);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));  // the two seconds play on
+        EXPECT_EQ(sound.Error, 0) << sound.ErrorMessage;
+        EXPECT_EQ(sound.Mode(), "playing");
+        mci::Player* player = mci::playerOfAlias(sound.alias());
+        ASSERT_TRUE(player);
+        EXPECT_NEAR(double(player->length()), 2000.0, 50.0);  // milliseconds of the file now open
+    }
+    Click(stop);
+    EXPECT_EQ(sound.Mode(), "stopped");
+    EXPECT_FALSE(sound.Wait || sound.Notify);
+    EXPECT_TRUE(answers.prompts.empty());
+    sound.Command("Close");
+}
+
+TEST_F(VideoClips, OptibaseWaveFilePlaysOnUntilTheNextClipClosesIt) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i sine=duration=2 -c:a pcm_s16le", "VOICE.WAV"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=64x48:rate=25:duration=0.3 -c:v mpeg1video -f mpeg", "SHORT.MPG"));
+    gDigitalVideoBoard = 2;
+    frmTools().tmrMisc.setInterval(50);
+    const long wave = VideoButton("NO WINDOW", "VOICE.WAV"), clip = VideoButton("NO WINDOW", "SHORT.MPG");
+    Present();
+    auto start = Clock::now();
+    Click(wave);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(500));  // returns at once
+    const mci::Player* voice = mci::playerOfAlias("sound");
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(voice->mode(), "playing");
+    const int closes = boards::mpegBoardCloses();
+    Click(clip);
+    EXPECT_FALSE(mci::playerOfAlias("sound"));  // "close sound" came first
+    EXPECT_EQ(boards::mpegBoardCloses(), closes + 1);
+    EXPECT_TRUE(answers.prompts.empty());
+    frmTools().tmrMisc.setInterval(1000);
+    gDigitalVideoBoard = 0;
+}
 
 TEST_F(VideoClips, WindowKindsAreChecked) {
     VideoWindow("MPG", '1', 10, 10, 170, 130);
@@ -578,27 +1054,76 @@ TEST_F(VideoClips, AviPlaysInPctAviToItsEnd) {
     VideoWindow("AVI", '2', 100, 100, 259, 219);
     const long button = VideoButton("avi", clip);
     Present();
-    QImage during;
-    bool visible = false;
-    QTimer::singleShot(300, [&] {
-        visible = !pctAVI->isHidden();
-        during = pctAVI->grab().toImage();
-    });
-    const auto start = Clock::now();
-    Click(button);
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    EXPECT_TRUE(answers.prompts.empty());
-    EXPECT_TRUE(visible);
-    ASSERT_FALSE(during.isNull());
-    EXPECT_EQ(during.size(), QSize(160, 120));
-    const QRgb centre = during.pixel(80, 60);
-    EXPECT_GT(qRed(centre), 200);
-    EXPECT_LT(qGreen(centre), 60);
-    EXPECT_EQ(pctAVI->geometry(), QRect(100, 100, 160, 120));
-    EXPECT_TRUE(pctAVI->isHidden());
-    EXPECT_NEAR(took, cliptest::probeDurationMs(clip), 100);  // the end is seen within the poll
-    EXPECT_FALSE(mci::playerOfAlias("clip"));
+    for (int board : {0, 1}) {  // with the ReelMagic board too, an AVI clip plays through the AVI device
+        SCOPED_TRACE(board);
+        gDigitalVideoBoard = board;
+        QImage during;
+        bool visible = false;
+        QTimer::singleShot(300, [&] {
+            visible = !pctAVI->isHidden();
+            during = pctAVI->grab().toImage();
+        });
+        const auto start = Clock::now();
+        Click(button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_TRUE(visible);
+        ASSERT_FALSE(during.isNull());
+        EXPECT_EQ(during.size(), QSize(160, 120));
+        const QRgb centre = during.pixel(80, 60);
+        EXPECT_GT(qRed(centre), 200);
+        EXPECT_LT(qGreen(centre), 60);
+        EXPECT_EQ(pctAVI->geometry(), QRect(100, 100, 160, 120));
+        EXPECT_TRUE(pctAVI->isHidden());
+        EXPECT_NEAR(took, cliptest::probeDurationMs(clip), 100);  // the end is seen within the poll
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+    }
+    gDigitalVideoBoard = 0;
     delete pctAVI;
+}
+
+TEST_F(VideoClips, ReelMagicPlaysInPctReelMagicToItsEndOrEscape) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i color=c=blue:size=64x48:rate=25:duration=0.6 -c:v mpeg1video -f mpeg", "BLUE.MPG"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i color=c=blue:size=64x48:rate=25:duration=3 -c:v mpeg1video -f mpeg", "LONG.MPG"));
+    auto* pct = new QWidget(gCanvas);
+    pct->setObjectName("pctReelMagic");
+    pct->hide();
+    gDigitalVideoBoard = 1;
+    VideoWindow("MPG", '1', 100, 110, 259, 229);
+    const long toEnd = VideoButton("MPG", "BLUE.MPG"), escaped = VideoButton("MPG", "LONG.MPG");
+    Present();
+    const int top = VerticalOrigin();
+    struct Case {
+        long button;
+        bool escape;
+        std::int64_t expectMs;
+    } cases[] = {{toEnd, false, cliptest::probeFrames("BLUE.MPG") * 40}, {escaped, true, 300}};   // 25 a second
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escape ? "Escape" : "to its end");
+        QImage during;
+        QRect placed;
+        QColor background;
+        QTimer::singleShot(250, [&] {
+            if (pct->isHidden()) return;
+            placed = pct->geometry();
+            background = pct->palette().color(QPalette::Window);
+            during = pct->grab().toImage();
+        });
+        if (c.escape) QTimer::singleShot(300, [] { ButtonKeyDown(27); });
+        const auto start = Clock::now();
+        Click(c.button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(answers.prompts.empty());
+        EXPECT_EQ(placed, QRect(100, 110 - top, 350, 239));   // 5250 x 3585 twips
+        EXPECT_EQ(background, QColor(0, 128, 128));           // the screen has no background image
+        ASSERT_FALSE(during.isNull());
+        EXPECT_EQ(pixelLetter(during.pixel(175, 120)), 'b');
+        EXPECT_NEAR(took, c.expectMs, 150);
+        EXPECT_TRUE(pct->isHidden());
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+    }
+    gDigitalVideoBoard = 0;
+    delete pct;
 }
 
 TEST_F(VideoClips, SoftwareMpegRefusedByPutIsClosedSoTheNextClipPlays) {
@@ -618,6 +1143,36 @@ TEST_F(VideoClips, SoftwareMpegRefusedByPutIsClosedSoTheNextClipPlays) {
     EXPECT_TRUE(answers.prompts.empty());
     // Five pictures stepped at 25 a second.
     EXPECT_NEAR(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 160, 60);
+}
+
+TEST_F(VideoClips, EscapeEndsAviPlaysAndSoftwareMpegSteppingAtOnce) {
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=80x60:rate=25:duration=3 -c:v mjpeg", "LONG.AVI"));
+    ASSERT_TRUE(cliptest::makeClip("-f lavfi -i testsrc=size=64x48:rate=25:duration=3 -c:v mpeg1video -f mpeg", "LONG.MPG"));
+    auto* pctAVI = new QWidget(gCanvas);
+    pctAVI->setObjectName("pctAVI");
+    pctAVI->hide();
+    VideoWindow("AVI", '2', 100, 100, 259, 219);
+    VideoWindow("MPG", '1', 300, 100, 459, 219);
+    const long avi = VideoButton("AVI", "LONG.AVI"), mpeg = VideoButton("MPG", "LONG.MPG");
+    Present();
+    for (long button : {avi, mpeg}) {
+        SCOPED_TRACE(button == avi ? "AVI" : "software MPEG");
+        bool playing = false;
+        QTimer::singleShot(300, [&] {
+            playing = mci::playerOfAlias("clip") != nullptr;
+            ButtonKeyDown(27);
+        });
+        const auto start = Clock::now();
+        Click(button);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_TRUE(playing);
+        EXPECT_GE(took, 300);
+        EXPECT_LT(took, 300 + 150);            // not the three seconds of the clip
+        EXPECT_FALSE(mci::playerOfAlias("clip"));
+        EXPECT_TRUE(pctAVI->isHidden());
+        EXPECT_TRUE(answers.prompts.empty());
+    }
+    delete pctAVI;
 }
 
 TEST_F(VideoClips, EscapeEndsTheBoardPlayerAndClosesItOnce) {

@@ -236,6 +236,15 @@ TEST_F(Render, BaseNameTakesTheSixteenColourVariantOnlyWhenTheDeepOneIsMissing) 
     EXPECT_EQ(Window(2, 2), Shown(kRed)) << ".b04 when .b16 is missing";
 }
 
+TEST_F(Render, ABackgroundsVariantsAreFoundByTheirExactNamesNeverAsAPattern) {
+    WriteTga("SUNS.b16", 8, 8, kBlue);  // another background that "SUN?" would match as a pattern
+    WriteTga("SUN?.b04", 8, 8, kRed);
+    OpenFileSet();
+    SetBackground("SUN?");
+    DisplayScreen();
+    EXPECT_EQ(Window(2, 2), Shown(kRed));
+}
+
 TEST_F(Render, BackgroundWithDirectoryIsNotLookedUpUnderTheBackgroundPath) {
     std::filesystem::create_directories(dir / "other");
     WriteTga("other/PIC.TGA", 8, 8, kBlue);

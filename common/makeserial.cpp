@@ -2,7 +2,7 @@
 // as the system ships it; the device setup program fills it.
 #include <cstdio>
 
-#include "core/base/serialtable.h"
+#include "common/serialtable.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

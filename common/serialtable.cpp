@@ -1,6 +1,6 @@
 // The columns of serial.ob: device name, selection flag, action and command of command rows, and the
 // port settings. The baud rate is numeric, wide enough for every rate the device editor offers.
-#include "core/base/serialtable.h"
+#include "common/serialtable.h"
 
 Data4 CreateSerialTable(Code4 code, std::string_view path) {
     static const FieldDef fields[] = {
