@@ -2,8 +2,11 @@
 // rules, the canvas coordinate set-up, the end of the program and the end-to-end test hooks.
 #include "obwin/startup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QImage>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -21,6 +24,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "apps/application.h"
@@ -111,16 +115,38 @@ struct SweepRecorder {
 };
 SweepRecorder gSweeps;
 
-// A surface's pixels as an 8-bit RGB image.
+// A surface's pixels as an 8-bit RGB image (an 8-bit surface's through the DC's colours).
 QImage SurfaceImage(const gdi::DC& dc) {
-    const int w = dc.surface().width(), h = dc.surface().height();
+    const gdi::Surface& s = dc.surface();
+    const int w = s.width(), h = s.height();
     QImage image(w, h, QImage::Format_RGB32);
+    if (s.format() != gdi::PixelFormat::Indexed8) {
+        s.toArgb32({0, 0, w, h}, reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4, nullptr);
+        return image;
+    }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const gdi::ColorRef c = dc.getPixel(x, y);
             image.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
         }
     return image;
+}
+
+// Whether two device contexts show the same picture: the same bytes, or else the same colour at every pixel.
+bool SamePicture(const gdi::DC& a, const gdi::DC& b) {
+    const gdi::Surface &sa = a.surface(), &sb = b.surface();
+    const int w = sa.width(), h = sa.height();
+    if (sb.width() != w || sb.height() != h) return false;
+    if (sa.format() == sb.format()) {
+        const auto rowBytes = static_cast<std::size_t>(w) * gdi::bytesPerPixel(sa.format());
+        bool bytesEqual = true;
+        for (int y = 0; y < h && bytesEqual; ++y) bytesEqual = std::memcmp(sa.row(y), sb.row(y), rowBytes) == 0;
+        if (bytesEqual) return true;
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a.getPixel(x, y) != b.getPixel(x, y)) return false;
+    return true;
 }
 
 // CORVANE_TEST_STATE, on SIGUSR1: the state rewritten on the UI thread (into a new file renamed over
@@ -132,6 +158,62 @@ int gStateSequence = 0;
 void RequestTestState(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(gStatePipe[1], &byte, 1);
+}
+
+// The canvas's animation control: the properties a play sets and whether it plays.
+void WriteAnimateState(std::FILE* f) {
+    cchost::ControlWidget* a = CanvasAnimate();
+    if (!a) return;
+    std::string line;
+    for (const char* name : {"Visible", "Play", "Left", "Top", "Width", "Height", "EndLoop", "Speed", "FullScreen",
+                             "HideAnimation", "Animation", "FrameCount"}) {
+        QVariant v;
+        const int r = a->property(QString::fromLatin1(name), v);
+        line += std::string(line.empty() ? "" : " ") + name + "=" + (r ? "error" : v.toString().toStdString());
+    }
+    std::fprintf(f, "animate=%s\n", line.c_str());
+}
+
+// The control (or the named widget holding it) that w belongs to: the combo box of its edit line.
+QWidget* NamedControl(QWidget* w) {
+    while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))) w = w->parentWidget();
+    return w;
+}
+
+// The popup on show (a menu by its name, else its class) and the modal dialog on show: its form name and caption, the control with the focus, and each named
+// control's screen rectangle, shown and enabled flags and value (a combo box's entries on a line of
+// their own), so that a test can click a control by name and read what it holds.
+void WriteDialogState(std::FILE* f) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        const QString name = popup->objectName();
+        std::fprintf(f, "popup=%s\n", (name.isEmpty() ? QString(popup->metaObject()->className()) : name).toStdString().c_str());
+    }
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    std::fprintf(f, "dialog=%s|%s\n", dialog->objectName().toStdString().c_str(),
+                 dialog->windowTitle().toStdString().c_str());
+    QWidget* focus = NamedControl(QApplication::focusWidget());
+    std::fprintf(f, "focus=%s\n", focus ? focus->objectName().toStdString().c_str() : "");
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) continue;
+        QString value;
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            value = box->text();
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            value = QString::number(combo->currentIndex()) + "|" + combo->currentText();
+            QStringList entries;
+            for (int i = 0; i < combo->count(); ++i) entries << combo->itemText(i);
+            std::fprintf(f, "list %s=%s\n", name.toStdString().c_str(), entries.join('|').toStdString().c_str());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            value = button->isCheckable() ? QString::number(button->isChecked() ? 1 : 0) : button->text();
+        } else {
+            continue;
+        }
+        const QPoint at = w->mapToGlobal(QPoint(0, 0));
+        std::fprintf(f, "control %s=%d %d %d %d|%d|%d|%s\n", name.toStdString().c_str(), at.x(), at.y(), w->width(),
+                     w->height(), w->isVisible() ? 1 : 0, w->isEnabled() ? 1 : 0, value.toStdString().c_str());
+    }
 }
 
 void WriteTestStateNow() {
@@ -163,12 +245,12 @@ void WriteTestStateNow() {
     }
     bool same = gWindowDC && gBufferDC;
     if (same) {
-        const int w = gWindowDC->surface().width(), h = gWindowDC->surface().height();
-        for (int y = 0; y < h && same; ++y)
-            for (int x = 0; x < w && same; ++x) same = gWindowDC->getPixel(x, y) == gBufferDC->getPixel(x, y);
+        same = SamePicture(*gWindowDC, *gBufferDC);
         SurfaceImage(*gBufferDC).save(QString::fromStdString(target + ".png"));
     }
     std::fprintf(f, "windowisbuffer=%d\n", same ? 1 : 0);
+    WriteAnimateState(f);
+    WriteDialogState(f);
     std::fprintf(f, "seq=%d\n", ++gStateSequence);
     std::fclose(f);
     std::rename(temp.c_str(), target.c_str());

@@ -21,6 +21,55 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM
 
+# ---- Following a program started with CORVANE_TEST_STATE="$state" as process $pid --------------------
+# A value of the state as last written.
+value() { sed -n "s/^$1=//p" "$state"; }
+# Asks obwin for its state and waits until it has written it anew.
+refresh() {
+  local before after until=$((SECONDS + 5))
+  before="$(value seq)"
+  kill -USR1 "$pid" 2>/dev/null || fail "obwin ended"
+  while :; do
+    after="$(value seq)"
+    [ -n "$after" ] && [ "$after" != "$before" ] && return 0
+    [ "$SECONDS" -lt "$until" ] || fail "obwin wrote no state on request"
+    sleep 0.005
+  done
+}
+# Waits up to $1 seconds until each further argument is a whole line of the state.
+await() {
+  local until=$((SECONDS + $1)) line ok
+  shift
+  while :; do
+    refresh
+    ok=1
+    for line in "$@"; do grep -qxF -- "$line" "$state" || { ok=0; break; }; done
+    [ "$ok" -eq 1 ] && return 0
+    [ "$SECONDS" -lt "$until" ] || fail "expected: $*"
+  done
+}
+# Waits until a popup other than $1 is on show (a menu by its name, a list by its class) and leaves
+# it in $popup; $2 names what was to open.
+await_popup() {
+  local until=$((SECONDS + 5))
+  while :; do
+    refresh
+    popup="$(value popup)"
+    [ -n "$popup" ] && [ "$popup" != "$1" ] && return 0
+    [ "$SECONDS" -lt "$until" ] || fail "no $2 opened"
+  done
+}
+# A menu item chosen by its keys in the main window $main: the menu's Alt key, then each further
+# key once the menu (or submenu) it opens is on show.
+choose() {
+  local key popup=""
+  xdotool windowfocus --sync "$main" key "alt+$1"
+  shift
+  for key in "$@"; do
+    await_popup "$popup" "menu"
+    xdotool key "$key"
+  done
+}
 # File > Save asks which screen icons to update (UseIcons 2); answers No Update by Escape.
 skip_icon_update() {
   local update=""

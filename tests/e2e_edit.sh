@@ -19,44 +19,12 @@ command -v xdotool >/dev/null || fail "xdotool is not installed"
 
 # The file set: two global boxes on screen 1 of folder 1, "A" red and "B" blue.
 mkdir -p "$tmp/set"
-/usr/bin/python3 - "$tmp/set" <<'PY' || fail "python3-dbf could not write the file set"
-import os, sys, dbf
-d = sys.argv[1]
-# The reader names its tables .dbf; each is written so, then given the file set's extension.
-def table(name, spec):
-    t = dbf.Table(d + "/" + name.replace(".", "_"), spec, dbf_type="db3")
-    t.open(dbf.READ_WRITE)
-    return t
-def done(t, name):
-    t.close()
-    os.rename(d + "/" + name.replace(".", "_") + ".dbf", d + "/" + name)
-objects = ("dbVer400 C(1); dbObjName C(20); dbObjType N(4,0); dbObjNum N(8,0); dbX1 N(4,0); dbY1 N(4,0); "
-           "dbX2 N(4,0); dbY2 N(4,0); dbObjAttr N(1,0); dbObjFGC N(8,0); dbObjBGC N(8,0); dbOwnFID N(8,0); "
-           "dbOwnScrn N(3,0); dbOptions C(32); dbLevel N(1,0); dbFileName C(48); dbLinkButt C(20); "
-           "dbLinkDel N(8,0); dbButtImg C(48); dbModAct N(1,0); dbClickOK N(1,0); dbShowName N(1,0); "
-           "dbWinName C(20); dbFldName C(20); dbFntName C(30); dbFntSize N(3,0); dbBevelWid N(2,0); "
-           "dbShadowDe N(2,0); dbFntStyle N(1,0); dbDrawFade N(3,0); dbDrawDel N(8,0); dbDrawSpee N(8,0); "
-           "dbEraseFad N(3,0); dbEraseDel N(8,0); dbEraseSpe N(8,0); dbCommon1C C(50); dbCommon2C C(20); "
-           "dbCommon3C C(20); dbCommon4C C(20); dbCommon5C C(20); dbCommon6C C(50); dbCommon1N N(8,0); "
-           "dbCommon2N N(8,0); dbCommon3N N(8,0); dbCommon4N N(8,0); dbBevelSha N(3,0)")
-t = table("EDIT.STU", objects)
-for num, name, x1, y1, x2, y2, colour in ((1, "A", 100, 100, 199, 179, 255), (2, "B", 300, 100, 379, 159, 16711680)):
-    t.append({"dbobjname": name, "dbobjtype": 25, "dbobjnum": num, "dbx1": x1, "dby1": y1, "dbx2": x2, "dby2": y2,
-              "dbobjattr": 2, "dbobjbgc": colour, "dbownfid": 0, "dbownscrn": 1, "dblevel": 3, "dbclickok": 1,
-              "dbshowname": 1, "dbfntname": "Arial", "dbfntsize": 10, "dbdrawspee": 1, "dberasespe": 1})
-done(t, "EDIT.STU")
-s = table("EDIT.SCR", "dbVer400 C(1); dbOwnFID N(8,0); dbOwnScrn N(3,0); dbIconID N(8,0); dbFlag N(1,0); "
-          "dbRegen N(1,0); dbBackGrnd C(32)")
-s.append({"dbownfid": 1, "dbownscrn": 1, "dbbackgrnd": "COLOR 32768"})
-done(s, "EDIT.SCR")
-f = table("EDIT.DBF", "dbVer400 C(1); dbOwnFID N(8,0); dbGotoFID C(15)")
-f.append({"dbownfid": 1, "dbgotofid": "FOLDER1"})
-done(f, "EDIT.DBF")
-defs = "dbVer400 C(1); dbType C(5); dbName C(20); dbFilter C(254); " + "; ".join(
-    ["dbHddr%d C(70)" % i for i in range(1, 6)] + ["dbFtr%d C(70)" % i for i in range(1, 4)]) + \
-    "; dbTpMargin N(2,0); dbBtMargin N(2,0); dbLtMargin N(2,0); dbRtMargin N(2,0); dbLines N(3,0); dbSpaces N(3,0)"
-done(table("EDIT.DEF", defs), "EDIT.DEF")
-PY
+box='"dbObjType": 25, "dbObjAttr": 2, "dbOwnFID": 0, "dbOwnScrn": 1, "dbLevel": 3, "dbClickOK": 1, "dbShowName": 1,
+     "dbFntName": "Arial", "dbFntSize": 10, "dbDrawSpee": 1, "dbEraseSpe": 1'
+/usr/bin/python3 "$(dirname "$0")/e2e_fileset.py" "$tmp/set" EDIT "[
+  {\"dbObjName\": \"A\", \"dbObjNum\": 1, \"dbX1\": 100, \"dbY1\": 100, \"dbX2\": 199, \"dbY2\": 179, \"dbObjBGC\": 255, $box},
+  {\"dbObjName\": \"B\", \"dbObjNum\": 2, \"dbX1\": 300, \"dbY1\": 100, \"dbX2\": 379, \"dbY2\": 159, \"dbObjBGC\": 16711680, $box}
+]" || fail "python3-dbf could not write the file set"
 
 cd "$tmp/set"
 state="$tmp/edit.state"
@@ -70,43 +38,8 @@ until [ -s "$state" ]; do
 done
 grep -qx 'fileopen=1' "$state" || fail "the file set is not open"
 
-value() { sed -n "s/^$1=//p" "$state"; }
-refresh() {
-  local before after
-  before="$(value seq)"
-  kill -USR1 "$pid" 2>/dev/null || fail "obwin ended"
-  for _ in $(seq 1 100); do
-    after="$(value seq)"
-    [ -n "$after" ] && [ "$after" != "$before" ] && return 0
-    sleep 0.02
-  done
-  fail "obwin wrote no state on request"
-}
-await() {
-  local until=$((SECONDS + $1)) line ok
-  shift
-  while :; do
-    refresh
-    ok=1
-    for line in "$@"; do grep -qx -- "$line" "$state" || { ok=0; break; }; done
-    [ "$ok" -eq 1 ] && return 0
-    [ "$SECONDS" -lt "$until" ] || fail "expected: $*"
-    sleep 0.05
-  done
-}
 main="$(xdotool search --name '^Corvane - ' | head -1)"
 [ -n "$main" ] || fail "no main window"
-# A menu item chosen by its keys: the menu's Alt key, then the item's letter once the menu shows.
-choose() {
-  local windows
-  windows="$(xdotool search --onlyvisible --pid "$pid" | wc -l)"
-  xdotool windowfocus --sync "$main" key "alt+$1"
-  for _ in $(seq 1 100); do
-    [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt "$windows" ] && break
-    sleep 0.02
-  done
-  xdotool key "$2"
-}
 await 5 'editmode=8'  # a file opened by name starts in Try It mode
 refresh
 read -r left top origin <<<"$(value canvasat)"

@@ -15,6 +15,7 @@
 #include "editor/dialogs/numbertext.h"
 #include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/forms/canvas.h"
 #include "platform/forms/controlevents.h"
 #include "platform/forms/msgbox.h"
 
@@ -80,6 +81,15 @@ const ControlRow kAnimationControls[] = {
     {.name = "cmdPlay", .kind = ControlKind::Command, .caption = "Play", .frame = "Animation Info"},
 };
 
+// What the canvas shows: its picture (the display), or as much of it as the widget has room for. A
+// window wider than the display centres the preview on the picture, beside the dialog over its middle.
+QSize ShownArea(QWidget& parent) {
+    QSize area = parent.size();
+    if (auto* canvas = qobject_cast<forms::Canvas*>(&parent))
+        area = area.boundedTo(QSize(canvas->windowSurface().width(), canvas->windowSurface().height()));
+    return area;
+}
+
 std::string TextOf(const QLineEdit* box) { return box ? box->text().toStdString() : std::string(); }
 
 // Stop Sound switches the file box off while it is checked; Record/Play hands the file to the recorder.
@@ -144,8 +154,9 @@ private:
         if (!animate) return;
         animate_ = animate;
         if (QWidget* canvas = animate->parentWidget()) {
-            set("Left", canvas->width() / 2 - animate->width() / 2);
-            set("Top", canvas->height() / 2 - animate->height() / 2);
+            const QSize area = ShownArea(*canvas);
+            set("Left", area.width() / 2 - animate->width() / 2);
+            set("Top", area.height() / 2 - animate->height() / 2);
         }
         set("Visible", true);
         const auto loops = static_cast<int>(NumericValue(TextOf(control<QLineEdit>("txtLoops"))));

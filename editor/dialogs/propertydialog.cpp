@@ -97,7 +97,22 @@ PropertyDialog::PropertyDialog(const char* formName, const char* caption, QWidge
 
 int PropertyDialog::run() {
     Form_Load();
+    orderFocus();
     return exec();
+}
+
+// The dialog opens with the focus on its first entry (the name box, the text), where the author starts.
+// The command buttons were made first, so Tab from the last entry goes to them, then round to the first.
+void PropertyDialog::orderFocus() {
+    if (focusWidget()) return;
+    const QWidget* commands[] = {cmdOK, cmdCancel, control<QPushButton>("cmdOptions")};
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (std::find(std::begin(commands), std::end(commands), w) != std::end(commands)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden() && isAncestorOf(w)) {
+            w->setFocus();
+            return;
+        }
+    }
 }
 
 void PropertyDialog::cmdOK_Click() {

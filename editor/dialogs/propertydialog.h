@@ -54,7 +54,8 @@ class PropertyDialog : public QDialog {
 public:
     PropertyDialog(const char* formName, const char* caption, QWidget* parent);
 
-    // Runs the form's Load event, then shows it modally until OK or Cancel unloads it.
+    // Runs the form's Load event, then shows it modally until OK or Cancel unloads it, the focus on its
+    // first entry.
     int run();
 
     QPushButton* cmdOK = nullptr;
@@ -69,6 +70,7 @@ protected:
     virtual void saveControls() = 0;
     // False while the form is busy (a preview runs): OK and Cancel then do nothing.
     virtual bool mayClose() const { return true; }
+    void orderFocus();
 
     // OK: the focus goes to OK and pending events run (the left box's check), the font name is
     // checked, the controls go into the record, gDialogAccepted is set and the form unloads.

@@ -53,9 +53,14 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
             if (gotFocus) gotFocus();
         }
         break;
-    case QEvent::FocusOut:
+    case QEvent::FocusOut: {
+        // A closed window's controls check nothing: the focus leaves them as the window is hidden or
+        // destroyed, when the form they belong to may be gone already.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && !widget->window()->isVisible()) break;
         if (!passingFocusChange(static_cast<QFocusEvent*>(event))) runLostFocus();
         break;
+    }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);

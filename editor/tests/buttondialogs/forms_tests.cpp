@@ -1,6 +1,7 @@
 // The 21 button forms through their registered openers, one table row each: captions, controls,
 // frames and labels; a new object's defaults; an existing object OK'd unchanged keeps its row byte for
-// byte; Cancel writes nothing; font-name lengths, the font-size key filter and the Options focus.
+// byte; Cancel writes nothing; font-name lengths, the font-size key filter and the Options focus; and
+// every property dialog's first focus and Tab order.
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,11 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <map>
 #include <set>
 
 #include "buttondialogs_fixture.h"
 #include "core/dialoghelpers.h"
 #include "editor/editor_globals.h"
+#include "editor/objectkinds.h"
 #include "platform/forms/application.h"
 #include "present/objectload.h"
 
@@ -332,6 +335,35 @@ TEST_F(ButtonForms, EachFormCarriesItsControlsFramesAndCaptions) {
             EXPECT_TRUE(frames.count("Font Attributes"));
             for (const std::string& text : c.texts) EXPECT_TRUE(texts.count(text)) << text;
             EXPECT_TRUE(texts.count(options ? "Button Name:" : "Window Name:"));
+            Click(d, "cmdCancel");
+        });
+    }
+}
+
+// Every property dialog, opened for a new object, has the focus on its first entry, where an author
+// starts typing; Tab goes through the entries, then to OK and Cancel, then round to the first.
+TEST_F(ButtonForms, EveryDialogOpensOnItsFirstEntryWithItsCommandButtonsLastInTheTabOrder) {
+    const std::map<std::string, std::string> firstEntry = {
+        {"frmText", "txtText"}, {"frmBox", "opt2D"}, {"frmCircle", "optLocal"}, {"frmVideoWindow", "optLocal"}};
+    for (const ObjectKind& kind : ObjectKinds()) {
+        SCOPED_TRACE(kind.dialog);
+        BeginNewObject(kind.code);
+        Open(kind.dialog, [&](QDialog& d) {
+            QWidget* focus = d.focusWidget();
+            ASSERT_NE(focus, nullptr);
+            const auto special = firstEntry.find(kind.dialog);
+            EXPECT_EQ(focus->objectName().toStdString(), special == firstEntry.end() ? "txtObjName" : special->second);
+            // The Tab order from the focus round to it, by the named controls that take Tab (Options, where
+            // a form has it, is left out: it sits beside the name box).
+            Names order;
+            QWidget* w = focus;
+            do {
+                const std::string name = w->objectName().toStdString();
+                if ((w->focusPolicy() & Qt::TabFocus) && !name.empty() && name != "cmdOptions") order.push_back(name);
+                w = w->nextInFocusChain();
+            } while (w && w != focus);
+            ASSERT_GT(order.size(), 2u);
+            EXPECT_EQ(Names(order.end() - 2, order.end()), (Names{"cmdOK", "cmdCancel"}));
             Click(d, "cmdCancel");
         });
     }

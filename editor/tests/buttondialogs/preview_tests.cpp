@@ -18,6 +18,8 @@
 #include "platform/cchost/controlwidget.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
+#include "platform/forms/canvas.h"
+#include "platform/gdi/surface.h"
 
 namespace {
 
@@ -127,6 +129,33 @@ TEST_F(AnimationPreview, PlayShowsTheFileCentredWithTheButtonsLoopsAndSpeedThenH
     EXPECT_TRUE(seen.visible);
     EXPECT_TRUE(fs::equivalent(seen.animation, dir / "SPIN.FLI")) << seen.animation;
     EXPECT_EQ(dialogs.messages, Names{});
+}
+
+// A main window wider and taller than the display shows the picture at its top left and the dialog over
+// its own middle: the preview is centred on the picture, not on the window.
+TEST_F(AnimationPreview, ACanvasLargerThanItsPictureCentresThePreviewOnThePicture) {
+    const gdi::Display& display = gdi::Display::instance();
+    const int oldWidth = display.width(), oldHeight = display.height(), oldDepth = display.depth();
+    gdi::Display::instance().configure(640, 480, 16);
+    auto wide = std::make_unique<forms::Canvas>();
+    wide->resize(1280, 1024);
+    wide->show();
+    animate->setParent(wide.get());
+    int left = -1, top = -1;
+    Open("frmAnimationButton", [&](QDialog& d) {
+        Find<QLineEdit>(d, "txtFilename")->setText("C:\SPIN.FLI");
+        WhilePlaying([&] {
+            left = prop("Left").toInt();
+            top = prop("Top").toInt();
+        });
+        Click(d, "cmdPlay");
+        Click(d, "cmdCancel");
+    });
+    animate->setParent(canvas.get());
+    wide.reset();
+    gdi::Display::instance().configure(oldWidth, oldHeight, oldDepth);
+    EXPECT_EQ(left, 320 - 32);
+    EXPECT_EQ(top, 240 - 24);
 }
 
 TEST_F(AnimationPreview, AFileTheControlCannotPlayAndABlankNameAreReported) {

@@ -474,6 +474,7 @@ TEST_F(ObjectDialogs, TextBoxesTakeNoMoreThanTheirFieldsAndSelectAllOnFocus) {
     Open("frmImageField", [](QDialog& d) {
         auto* name = Find<QLineEdit>(d, "txtObjName");
         name->setText("  PADDED NAME  ");
+        FocusTo(*Find<QWidget>(d, "cmdOK"));  // the dialog opens on the name box: the focus comes back to it
         FocusTo(*name);
         EXPECT_EQ(name->text(), "PADDED NAME");
         EXPECT_EQ(name->selectedText(), "PADDED NAME");

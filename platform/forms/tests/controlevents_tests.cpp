@@ -1,15 +1,20 @@
 // The old run time's control events over Qt widgets: KeyPress swallowing and what never reaches it,
-// KeyDown codes, Click, and focus moves that run LostFocus exactly once, shown window or not.
+// KeyDown codes, Click, and focus moves that run LostFocus exactly once, shown window or not, and never
+// for the controls of a closed window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 #include "platform/forms/controlevents.h"
@@ -121,6 +126,26 @@ TEST_F(FocusMoves, HiddenWindowStillRunsTheCheckOfTheControlLeft) {
     EXPECT_EQ(left, (std::vector<QLineEdit*>{&first}));
     moveFocus(target);
     EXPECT_EQ(left.size(), 1u) << "staying on the target leaves nothing";
+}
+
+// A form's handlers may use the form itself: once a dialog is closed, the focus leaving its controls as
+// they are destroyed with it runs none of them. (A dialog closed before its window was activated gets
+// the activation, and the focus in one of its controls, after it was hidden.)
+TEST(ControlEvents, AClosedDialogsControlsRunNoCheckAsTheyGo) {
+    auto dialog = std::make_unique<QDialog>();
+    auto* combo = new QComboBox(dialog.get());
+    combo->setEditable(true);
+    auto* box = new QLineEdit(dialog.get());
+    int checks = 0;
+    events(*combo).lostFocus = [&] { ++checks; };
+    events(*box).lostFocus = [&] { ++checks; };
+    combo->setFocus();
+    dialog->show();
+    dialog->hide();
+    ASSERT_TRUE(forms_test::runEventsUntil([] { return QApplication::focusWidget() != nullptr; }, 2000))
+        << "the late activation gives the hidden dialog's control the focus";
+    dialog.reset();
+    EXPECT_EQ(checks, 0);
 }
 
 TEST_F(FocusMoves, ACheckShowingAMessageDoesNotRunItselfAgain) {
