@@ -30,7 +30,7 @@ std::string gMasterDir;
 std::vector<std::string> FailedCopies;
 
 const std::vector<const char*> kWindowsRuntimeFiles = {
-    "libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "libcorvane_media.so", "obwin", "devprep", "serial.ob"};
+    "libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "libcorvane_media.so", "libcorvane_capture.so", "obwin", "devprep", "serial.ob"};
 const std::vector<const char*> kFileSetExtensions = {".STU", ".IST", ".SCR", ".ISC", ".DBF", ".IDB", ".DEF", ".FIN"};
 
 namespace {

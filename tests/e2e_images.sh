@@ -23,7 +23,7 @@ command -v convert >/dev/null || fail "ImageMagick is not installed"
 built="$(cd "$(dirname "$obwin")" && pwd)"
 mkdir -p "$tmp/bin" "$tmp/drive_c/BACK" "$tmp/drive_c/ICONS" "$tmp/drive_c/IMAGES" "$tmp/drive_c/SET" "$tmp/source"
 cp "$obwin" "$tmp/bin/obwin"
-for f in libobutil.so libcorvane_imagefile.so libanimctl.so libcorvane_media.so default.pal serial.ob help; do
+for f in libobutil.so libcorvane_imagefile.so libanimctl.so libcorvane_media.so libcorvane_capture.so default.pal serial.ob help; do
   [ -e "$built/$f" ] && ln -s "$built/$f" "$tmp/bin/$f"
 done
 printf '[PathInfo]\r\nBackGroundPath=C:\\BACK\r\nIconPath=C:\\ICONS\r\nImageSavePath=C:\\IMAGES\r\n' >"$tmp/bin/ob.ini"

@@ -132,12 +132,12 @@ kill "$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 pid=""
 
-for f in obwin libobutil.so libcorvane_imagefile.so libanimctl.so libcorvane_media.so serial.ob ob.ini DEMO.app \
+for f in obwin libobutil.so libcorvane_imagefile.so libanimctl.so libcorvane_media.so libcorvane_capture.so serial.ob ob.ini DEMO.app \
   DEMO.STU DEMO.IST DEMO.SCR DEMO.ISC DEMO.DBF DEMO.IDB DEMO.DEF TOUR.STU TOUR.SCR TOUR.DBF \
   BackGrnd/BACK1.TGA BackGrnd/BACK2.TGA Images/PIC1.TGA Images/PIC2.TGA; do
   [ -f "$win/$f" ] || fail "the Windows master has no $f"
 done
-for f in libobutil.so libcorvane_imagefile.so libanimctl.so libcorvane_media.so obwin BACK1.TGA PIC1.TGA; do
+for f in libobutil.so libcorvane_imagefile.so libanimctl.so libcorvane_media.so libcorvane_capture.so obwin BACK1.TGA PIC1.TGA; do
   src="$bin/$f"
   [ -f "$src" ] || src="$demo/$f"
   case "$f" in BACK*) dst="$win/BackGrnd/$f" ;; PIC*) dst="$win/Images/$f" ;; *) dst="$win/$f" ;; esac

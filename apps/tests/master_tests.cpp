@@ -89,7 +89,7 @@ protected:
         ClearChangeFlags();
         gProgramDir = dir.string();  // File > New read the settings again
         prompter.messages.clear();
-        for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "libcorvane_media.so", "obwin", "serial.ob"})
+        for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "libcorvane_media.so", "libcorvane_capture.so", "obwin", "serial.ob"})
             Write(name, std::string("run-time ") + name);
         Write("ob.ini", "[PathInfo]\r\nBackGroundPath=C:\\OLD\r\n[Misc]\r\nUseIcons=0\r\n");
         Write("media/A.WAV", "sound A of SHOW");
@@ -142,7 +142,7 @@ TEST_F(Mastering, AWindowsMasterHoldsEveryFileWithItsReferenceRewritten) {
     EXPECT_EQ(prompter.messages,
               (Names{Ask(UpperCase(gProgramDir + "\\devprep")), Ask("GONE.TGA"), Ask("MISSING.MPG"), Ask("NOPE.TGA"),
                      Ask("MEDIA\\.."), "Warning:  Mastering Two Versions of A.WAV.", "Mastering Complete"}));
-    for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "libcorvane_media.so", "obwin", "serial.ob"})
+    for (const char* name : {"libobutil.so", "libcorvane_imagefile.so", "libanimctl.so", "libcorvane_media.so", "libcorvane_capture.so", "obwin", "serial.ob"})
         EXPECT_TRUE(SameBytes(name, std::string("MASTER/") + name)) << name;
     EXPECT_TRUE(SameBytes("SHOW.APP", "MASTER/SHOW.APP"));
     for (const char* ext : {".STU", ".SCR", ".DBF"}) EXPECT_TRUE(exists("MASTER/SHOW" + std::string(ext))) << ext;

@@ -1,10 +1,11 @@
-// The picture source of the capture board: a V4L2 camera through libavdevice, a video file played in a
-// loop, or colour bars from libavfilter when neither is named or the named one cannot be opened. A
-// worker thread decodes; the newest picture is handed over under a lock.
+// The picture source of the capture board: a V4L2 camera, a video file played in a loop, or colour bars
+// when neither is named or the named one cannot be opened, decoded by the capture module. A worker
+// thread decodes; the newest picture is handed over under a lock.
 #pragma once
 
 #include <QImage>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,10 @@
 #include <thread>
 
 namespace boards {
+
+namespace detail {
+class CaptureDecoder;
+}
 
 enum class CaptureKind { Bars, Camera, File };
 
@@ -23,7 +28,8 @@ public:
     CaptureSource& operator=(const CaptureSource&) = delete;
 
     // Opens the device or file named (a host or DOS path; "" = the bars). A name that cannot be opened
-    // falls back to the bars; nullptr only when the bars cannot be made either.
+    // falls back to the bars; nullptr only when the bars cannot be made either (or the capture module
+    // is missing).
     static std::unique_ptr<CaptureSource> open(const std::string& device);
     // The bars alone, at this size (the board's own test pattern).
     static std::unique_ptr<CaptureSource> openBars(int width, int height);
@@ -46,12 +52,13 @@ public:
     // False at a read error that looping cannot mend.
     bool decodeNext();
 
-    struct Impl;
-
 private:
-    CaptureSource() = default;
+    CaptureSource(std::unique_ptr<detail::CaptureDecoder> decoder, CaptureKind kind, std::string name);
     void run();
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<detail::CaptureDecoder> decoder_;
+    bool paced_;  // files and bars come as fast as they are read: shown at their own times
+    bool clockStarted_ = false;
+    std::chrono::steady_clock::time_point clockStart_;
     CaptureKind kind_ = CaptureKind::Bars;
     std::string name_;
     std::thread worker_;

@@ -4,53 +4,24 @@
 // Built with CORVANE_IMAGEFILE_IN_PROCESS, the operations are those linked into the program.
 #include "platform/imagefile/imagefile.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <mutex>
 
 #include "platform/imagefile/operations.h"
+#include "platform/module/module.h"
 
 namespace imagefile {
 
 namespace {
 
 #ifndef CORVANE_IMAGEFILE_IN_PROCESS
-// The folder of the module (program or shared library) that holds this code, with its "/". The
-// loader names a program as it was started (maybe relative, maybe empty): then its real path.
-std::string ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0) return {};
-    std::string path = info.dli_fname ? info.dli_fname : "";
-    if (path.empty() || path.front() != '/') {
-        char exe[4096];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        path = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
-    }
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 const detail::Operations* loadOperations() {
-    std::string tried = ownFolder() + detail::kModuleFile;
-    void* module = dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        // Where the module is installed apart, the loader's own search (run path, library path).
-        tried = detail::kModuleFile;
-        module = dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    if (!module) {
-        const char* why = dlerror();
-        std::fprintf(stderr, "cannot load the image-file module %s: %s\n", tried.c_str(), why ? why : "unknown error");
-        return nullptr;
-    }
     using Entry = const detail::Operations* (*)();
-    auto entry = reinterpret_cast<Entry>(dlsym(module, detail::kEntryName));
+    auto entry = reinterpret_cast<Entry>(module::loadEntry(detail::kModuleFile, detail::kEntryName, "the image-file module"));
     const detail::Operations* ops = entry ? entry() : nullptr;
-    if (!ops || ops->version != detail::kOperationsVersion) {
-        std::fprintf(stderr, "the image-file module %s is of another version\n", tried.c_str());
-        return nullptr;  // the module stays loaded: unloading ImageMagick is not safe
+    if (entry && (!ops || ops->version != detail::kOperationsVersion)) {
+        std::fprintf(stderr, "the image-file module %s is of another version\n", detail::kModuleFile);
+        return nullptr;
     }
     return ops;
 }

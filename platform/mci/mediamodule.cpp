@@ -3,53 +3,24 @@
 // a device that is not installed, and sound plays on the silent sink.
 #include "platform/mci/mediamodule.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 
 #include "platform/mci/errors.h"
+#include "platform/module/module.h"
 
 namespace mci {
 namespace detail {
 namespace {
 
-// The folder of the program or shared library that holds this code, with its "/". The loader names
-// a program as it was started (maybe relative, maybe empty): then its real path.
-std::string ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0) return {};
-    std::string path = info.dli_fname ? info.dli_fname : "";
-    if (path.empty() || path.front() != '/') {
-        char exe[4096];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        path = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
-    }
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 const MediaOperations* loadOperations() {
-    std::string tried = ownFolder() + kMediaModuleFile;
-    void* module = dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-        // Where the module is installed apart, the loader's own search (run path, library path).
-        tried = kMediaModuleFile;
-        module = dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
-    }
-    if (!module) {
-        const char* why = dlerror();
-        std::fprintf(stderr, "cannot load the media module %s: %s\n", tried.c_str(), why ? why : "unknown error");
-        return nullptr;
-    }
     using Entry = const MediaOperations* (*)();
-    auto entry = reinterpret_cast<Entry>(dlsym(module, kMediaEntryName));
+    auto entry = reinterpret_cast<Entry>(module::loadEntry(kMediaModuleFile, kMediaEntryName, "the media module"));
     const MediaOperations* ops = entry ? entry() : nullptr;
-    if (!ops || ops->version != kMediaOperationsVersion) {
-        std::fprintf(stderr, "the media module %s is of another version\n", tried.c_str());
-        return nullptr;  // the module stays loaded: unloading FFmpeg is not safe
+    if (entry && (!ops || ops->version != kMediaOperationsVersion)) {
+        std::fprintf(stderr, "the media module %s is of another version\n", kMediaModuleFile);
+        return nullptr;
     }
     return ops;
 }

@@ -124,8 +124,9 @@ int main(int argc, char** argv) {
     };
     program(1, "obwin", bin / "obwin");
     program(1, "devprep", bin / "devprep");
-    // obwin loads the media module from its own folder.
+    // obwin loads the media and capture modules from its own folder.
     program(1, "libcorvane_media.so", bin / "libcorvane_media.so");
+    program(1, "libcorvane_capture.so", bin / "libcorvane_capture.so");
     // Mastering for DOS runs these two and copies DOSRT\ whole; the conversion reads fntdnf.txt.
     program(1, "rtbind", bin / "rtbind");
     program(1, "glyphgen", bin / "glyphgen");
