@@ -19,6 +19,7 @@
 #include "core/fileset.h"
 #include "core/base/globals.h"
 #include "core/navigation.h"
+#include "editor/dialogs/measure.h"
 #include "editor/editor_links.h"
 #include "editor/objects.h"
 #include "editor/toolbox.h"
@@ -423,8 +424,9 @@ void BeginDataFieldResize(int x, int y) {
     box->setPalette(grey);
     box->setText(QString::number(o.commonN[1]));
     const int top = gCanvas->scaleTop();
+    // The value box of the field, as high as the property dialog made it.
     box->setGeometry(divider + o.bevelWid, o.y1 + o.bevelWid - top, std::max(1, o.x2 - divider - 2 * o.bevelWid + 1),
-                     box->sizeHint().height());
+                     DataFieldBoxHeight(o.fntName, o.fntSize, o.fntStyle));
     box->show();
     box->raise();
     const int middle = o.y1 + (o.y2 - o.y1) / 2;

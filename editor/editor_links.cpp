@@ -3,6 +3,7 @@
 #include "editor/editor_links.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QWidget>
 
 #include "core/filestore_links.h"
@@ -50,8 +51,34 @@ void connectButtons(const CanvasToolbox& t) {
     }
 }
 
+// The title panel of a palette: ToolLabel shows the title in yellow inside ToolTitleBG, under the
+// transparent drag area ToolTitle, so that nothing else on the palette takes the title's presses.
+void dressTitle(forms::Canvas* canvas, const CanvasToolbox& t, int p) {
+    auto* label = canvas->findChild<QLabel*>(QString("ToolLabel(%1)").arg(p));
+    QWidget* title = t.ToolTitle[p];
+    QWidget* panel = title ? title->parentWidget() : nullptr;
+    if (!label || !panel) return;
+    if (auto* caption = qobject_cast<QLabel*>(title)) {
+        if (label->text().isEmpty()) label->setText(caption->text());
+        caption->clear();
+    }
+    label->setParent(panel);
+    label->setGeometry(title->geometry());
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette yellow = label->palette();
+    yellow.setColor(QPalette::WindowText, QColor(255, 255, 0));
+    label->setPalette(yellow);
+    QPalette dark = panel->palette();
+    dark.setColor(QPalette::Window, QColor(0, 0, 128));
+    panel->setPalette(dark);
+    panel->setAutoFillBackground(true);
+    label->show();
+    title->raise();
+}
+
 void connectPalettes(forms::Canvas* canvas, const CanvasToolbox& t) {
     for (int p = 0; p < 3; ++p) {
+        dressTitle(canvas, t, p);
         // A press on a palette stays there, never reaching the canvas under it.
         forms::WatchControl(t.ToolBox[p], {});
         forms::MouseEvents title;

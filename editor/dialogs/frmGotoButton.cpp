@@ -109,7 +109,11 @@ void frmGotoButton::Form_Load() {
     cboGotoScreen->setEditText(QString::fromStdString(o.commonC[2]));
     if (gNewObject) {
         cboGotoFile->setEditText(kCurrentFile);
-        SelectComboText(*cboGotoFolder, UpperCase(TrimBlanks(gFolderName)));
+        const std::string folder = UpperCase(TrimBlanks(gFolderName));
+        SelectComboText(*cboGotoFolder, folder);
+        // A current folder beyond the first page is still the destination, by its name.
+        if (!folder.empty() && TrimBlanks(Text(cboGotoFolder)) != folder)
+            cboGotoFolder->setEditText(QString::fromStdString(folder));
         SelectComboText(*cboGotoScreen, std::to_string(gScreenNo));
         o.commonC[0] = Text(cboGotoFile);
         o.commonC[1] = Text(cboGotoFolder);

@@ -302,6 +302,7 @@ TEST_F(Canvas, ADataFieldsWidthIsSetInCharactersOfItsDigits) {
     EXPECT_EQ(box->text(), "10");
     EXPECT_EQ(box->maxLength(), 3);
     EXPECT_EQ(box->x(), 135);
+    EXPECT_EQ(box->height(), kCharHeight + 2 * 3) << "the field's value box: one line of its font, 3 above and below";
     EXPECT_EQ(box->palette().color(QPalette::Base), QColor(200, 200, 200));
     EXPECT_EQ(canvas->confinement(), (gdi::Rect{133, 110, 640, 111})) << "the field's middle row, right of the label";
     CanvasMouseMove(240, 110);

@@ -199,6 +199,20 @@ TEST_F(Toolbox, PressesOnAPaletteStayThereAndOnlyALeftPressOnTheTitleDrags) {
     Send(controls.ToolTitle[0], QEvent::MouseButtonPress, {5, 5});
     EXPECT_EQ(gDragMode, kDragNone) << "not while the canvas is busy";
     canvas->setMousePointer(forms::Pointer::Default);
+    // What lies under the pointer on the palette: the title's drag area over the yellow title, then
+    // each button whole.
+    const char* const titles[] = {"Tools", "Objects", "HyperButtons"};
+    for (int p = 0; p < 3; ++p) {
+        SCOPED_TRACE(titles[p]);
+        controls.ToolBox[p]->show();
+        EXPECT_EQ(controls.ToolBox[p]->childAt(10, 8), controls.ToolTitle[p]);
+        EXPECT_EQ(controls.ToolLabel[p]->text(), titles[p]);
+        EXPECT_EQ(controls.ToolLabel[p]->palette().color(QPalette::WindowText), QColor(255, 255, 0));
+        const int first = p == 0 ? 0 : p == 1 ? 13 : 25;
+        QWidget* button = controls.ToolboxBtn[first];
+        EXPECT_EQ(controls.ToolBox[p]->childAt(button->x() + 2, button->y() + 1), button);
+        controls.ToolBox[p]->setVisible(p == 0);
+    }
     // A left press drags; the title's moves and release are the canvas's while it has the mouse.
     const QPoint start = controls.ToolBox[0]->pos();
     Send(controls.ToolTitle[0], QEvent::MouseButtonPress, {5, 5});

@@ -71,6 +71,17 @@ TEST_F(GotoDialog, ANewButtonShowsTheCurrentPlaceAndStoresItOnOK) {
     EXPECT_EQ(o.commonN[0], 1);
     EXPECT_EQ(o.commonN[1], 0);
     EXPECT_EQ(o.commonN[2], 0);
+
+    // Folder C comes third in the view: beyond a first page of two, it is still the one proposed.
+    gMaxDispFolder = 2;
+    BeginNewObject(15);
+    Open(kGoto, [](QDialog& d) {
+        EXPECT_EQ(Trimmed(ItemsOf(Combo(d, "cboGotoFolder"))), Join(kWords, {"A", "B", kForward}));
+        EXPECT_EQ(TextOf(d, "cboGotoFolder"), "C");
+        EXPECT_EQ(Trimmed(ItemsOf(Combo(d, "cboLinkButton"))), (Names{"OBJ6", "OBJ8"}));
+        Click(d, "cmdOK");
+    });
+    EXPECT_EQ(TrimBlanks(gSTU.object.commonC[1]), "C");
 }
 
 TEST_F(GotoDialog, AnExistingButtonOKdUnchangedKeepsItsRecordAndCancelDropsChanges) {
