@@ -36,6 +36,10 @@ TextMeasurement MeasureText(const std::string& face, int size, int style, const 
     return TextMeasurement{metrics[0], metrics[1], extent[0], extent[1]};
 }
 
+int DataFieldBoxHeight(const std::string& face, int size, int style) {
+    return MeasureText(face, size, style, "8").charHeight + 2 * kEditBoxFrame;
+}
+
 TextMeasure SetTextMeasure(TextMeasure measure) {
     TextMeasure previous = std::move(textMeasure());
     textMeasure() = std::move(measure);

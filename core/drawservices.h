@@ -19,6 +19,12 @@ using TextMeasure = std::function<TextMeasurement(const std::string& face, int s
 // Puts a measure in place (empty: the image library's again); returns the previous one.
 TextMeasure SetTextMeasure(TextMeasure measure);
 
+// Height of a data field's single-line value box for one line of its font, bevels not included: the
+// font's cell height and the edit box's frame and inner margin above and below it. The property
+// dialogs, the width box of a resize and the data-field editor all take it.
+int DataFieldBoxHeight(const std::string& face, int size, int style);
+constexpr int kEditBoxFrame = 3;  // pixels of frame and margin above, and again below, the text
+
 // Canvas coordinates, inclusive: the clip of gDrawDC becomes x1..x2, y1..y2 less gExcludeRect, in device
 // coordinates (shifted by the canvas's vertical origin); the image library gets the same area;
 // gClipRect holds the four values.

@@ -55,7 +55,7 @@ void ShowDataFieldEditor() {
     const int right = TextObjectRight();
     const int top = gCanvas->scaleTop();
     box->setGeometry(right + o.bevelWid, o.y1 + o.bevelWid - top, std::max(1, o.x2 - right - 2 * o.bevelWid + 1),
-                     box->sizeHint().height());
+                     DataFieldBoxHeight(o.fntName, o.fntSize, o.fntStyle));
     box->setMaxLength(std::max(1, o.commonN[1]));
     std::string text;
     if (gDBF.table && gFolderRec > 0 && d4recno(gDBF.table) != gFolderRec) d4go(gDBF.table, gFolderRec);

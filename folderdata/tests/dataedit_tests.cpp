@@ -49,6 +49,7 @@ TEST_F(DataEditTest, OpensOverTheValueAndTabWrapsOverTheFields) {
     EXPECT_EQ(box()->x(), 53);
     EXPECT_EQ(box()->y(), 20);
     EXPECT_EQ(box()->width(), 300 - 53 + 1);
+    EXPECT_EQ(box()->height(), 14 + 6) << "one line of the font with the box's frame, as the editor sizes it";
     EXPECT_EQ(box()->maxLength(), 20);
     EXPECT_EQ(box()->text(), "Ann");
     const struct {
