@@ -170,18 +170,25 @@ bool FindObject(const std::string& name, int kindFilter, bool searchTable) {
     const Data4 t = gSTU.table;
     const std::string wanted = UpperCase(TrimBlanks(name));
     const long remembered = d4recno(t);
-    bool found = false;
-    for (std::size_t i = 0; i < gScreenObjects.size() && !found; ++i) {
+    bool found = false, failed = false;
+    for (std::size_t i = 0; i < gScreenObjects.size() && !found && !failed; ++i) {
         const ScreenObject& e = gScreenObjects[i];
         if (UpperCase(TrimBlanks(e.name)) != wanted || !MatchesKindFilter(e.kind, kindFilter)) continue;
-        if (d4go(t, e.recno) != r4success) continue;
+        if (!GoToObjectRow(e.recno)) {
+            failed = true;  // reported; the search is abandoned
+            break;
+        }
         gHitObjectIndex = static_cast<int>(i) + 1;
         found = true;
     }
-    if (!found && searchTable) {
+    if (!found && !failed && searchTable) {
         d4tag_select(t, gSTU.tagScrnOrder);
         for (const std::int32_t owner : {std::int32_t{0}, gFolderId}) {
-            d4seek(t, OwnScreenKey(owner, 1));
+            const int rc = d4seek(t, OwnScreenKey(owner, 1));
+            if (rc < 0) {
+                reportTableError("Cannot Read the Object from the Objects Table", rc);
+                break;
+            }
             for (; !d4eof(t) && f4long(gSTU.dbOwnFID) == owner; d4skip(t, 1)) {
                 if (f4int(gSTU.dbModAct) == kPendingDelete) continue;
                 if (UpperCase(TrimBlanks(FieldText(gSTU.dbObjName))) == wanted &&

@@ -414,6 +414,25 @@ TEST_F(Objects, FindObjectByListThenTableWithKindFilters) {
     }
 }
 
+TEST_F(Objects, FindObjectReportsARowItCannotReadAndFindsNothing) {
+    AddObject(Of(15, "Alpha"));
+    const long keep = AddObject(Of(25, "Other"));
+    OpenFileSet();
+    DisplayScreen();
+    ASSERT_FALSE(gScreenObjects.empty());
+    for (ScreenObject& e : gScreenObjects)
+        if (TrimBlanks(e.name) == "Alpha") e.recno = 99;  // the listed row is no longer in the table
+    d4go(gSTU.table, keep);
+    LoadObjectRecord();
+    prompter.questions.clear();
+    EXPECT_FALSE(FindObject("Alpha", 15, true)) << "the table pass is not tried after a failed read";
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].prompt.rfind("Cannot Read the Object from the Objects Table", 0), 0u)
+        << prompter.questions[0].prompt;
+    EXPECT_EQ(d4recno(gSTU.table), keep) << "the current row stays";
+    EXPECT_EQ(TrimBlanks(gSTU.object.objName), "Other");
+}
+
 // ---- duplicate and delete ---------------------------------------------------------------------
 
 TEST_F(Objects, ADuplicateLiesTenPixelsRightAndDownWithANewNumber) {
