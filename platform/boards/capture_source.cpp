@@ -18,13 +18,8 @@ const CaptureOperations* captureOperations() {
     static const CaptureOperations* ops = nullptr;
     static std::once_flag once;
     std::call_once(once, [] {
-        using Entry = const CaptureOperations* (*)();
-        auto entry = reinterpret_cast<Entry>(module::loadEntry(kCaptureModuleFile, kCaptureEntryName, "the capture module"));
-        ops = entry ? entry() : nullptr;
-        if (entry && (!ops || ops->version != kCaptureOperationsVersion)) {
-            std::fprintf(stderr, "the capture module %s is of another version\n", kCaptureModuleFile);
-            ops = nullptr;
-        }
+        ops = module::loadTable<CaptureOperations>(kCaptureModuleFile, kCaptureEntryName, kCaptureOperationsVersion,
+                                                   "the capture module");
     });
     return ops;
 }

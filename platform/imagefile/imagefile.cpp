@@ -16,14 +16,8 @@ namespace {
 
 #ifndef CORVANE_IMAGEFILE_IN_PROCESS
 const detail::Operations* loadOperations() {
-    using Entry = const detail::Operations* (*)();
-    auto entry = reinterpret_cast<Entry>(module::loadEntry(detail::kModuleFile, detail::kEntryName, "the image-file module"));
-    const detail::Operations* ops = entry ? entry() : nullptr;
-    if (entry && (!ops || ops->version != detail::kOperationsVersion)) {
-        std::fprintf(stderr, "the image-file module %s is of another version\n", detail::kModuleFile);
-        return nullptr;
-    }
-    return ops;
+    return module::loadTable<detail::Operations>(detail::kModuleFile, detail::kEntryName, detail::kOperationsVersion,
+                                                 "the image-file module");
 }
 #endif
 

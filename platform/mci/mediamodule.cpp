@@ -15,14 +15,8 @@ namespace detail {
 namespace {
 
 const MediaOperations* loadOperations() {
-    using Entry = const MediaOperations* (*)();
-    auto entry = reinterpret_cast<Entry>(module::loadEntry(kMediaModuleFile, kMediaEntryName, "the media module"));
-    const MediaOperations* ops = entry ? entry() : nullptr;
-    if (entry && (!ops || ops->version != kMediaOperationsVersion)) {
-        std::fprintf(stderr, "the media module %s is of another version\n", kMediaModuleFile);
-        return nullptr;
-    }
-    return ops;
+    return module::loadTable<MediaOperations>(kMediaModuleFile, kMediaEntryName, kMediaOperationsVersion,
+                                              "the media module");
 }
 
 }  // namespace

@@ -46,4 +46,8 @@ void* loadEntry(const char* file, const char* entryName, const char* what) {
     return entry;  // the module stays loaded: unloading the libraries behind it is not safe
 }
 
+void reportOtherVersion(const char* file, const char* what) {
+    std::fprintf(stderr, "%s %s is of another version\n", what, file);
+}
+
 }  // namespace module
