@@ -113,9 +113,9 @@ void frmImportName::pctMore_Click() {
     if (dialog.ShowOpen() != forms::kDialogOk) return;
     const std::string chosen = dosfs::dosPath(dialog.fileName);
     txtFileName->setText(QString::fromStdString(chosen));
-    std::string dir = chosen;
-    ParentPath(dir);
-    std::string parent = dir;
+    // Its directory without the closing backslash; a drive alone becomes its root, "C:\".
+    std::string cut = chosen;
+    std::string parent = ParentPath(cut);
     if (parent.size() == 2 && parent[1] == ':') parent += '\\';
     if (!parent.empty()) gIMGPath = parent;
 }

@@ -311,6 +311,18 @@ TEST_F(Acquire, TheImportDialogsPickerFillsTheNameAndTheImageDirectory) {
     EXPECT_EQ(files.dialogs[0].defaultExt, "TGA");
     EXPECT_EQ(files.dialogs[0].fileName, "*.TGA");
     EXPECT_EQ(files.dialogs[0].flags, forms::OFN_FILEMUSTEXIST);
+    // Deeper down, the image directory is the picked file's directory as it is written, without a
+    // closing backslash.
+    fs::create_directories(dir / "PICS");
+    const std::string deeper = (dir / "PICS" / "far.tga").string();
+    std::ofstream(deeper) << "x";
+    files.paths = {deeper};
+    auto again = testsupport::answerNextModal<frmImportName>([](frmImportName& d) {
+        d.pctMore_Click();
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(AskImportName(""), dosfs::dosPath(deeper));
+    EXPECT_EQ(gIMGPath, "R:\\PICS");
     auto cancel = testsupport::answerNextModal<frmImportName>([](frmImportName& d) {
         d.txtFileName->setText("something");
         d.cmdCancel->click();
