@@ -103,9 +103,10 @@ void frmImportName::pctMore_Click() {
         "Images (*.TGA)|*.TGA|Images (*.PCX)|*.PCX|Images (*.GIF)|*.GIF|Images (*.TIF)|*.TIF|Images (*.BMP)|*.BMP|"
         "Images (All)|*.TGA;*.PCX;*.GIF;*.TIF;*.BMP";
     dialog.filterIndex = 1;
+    // The typed name's directory, cut after its last backslash so that "C:\\X.TGA" starts at C:'s root.
     std::string typed = TrimBlanks(txtFileName->text().toStdString());
-    const std::string start = typed.empty() ? gIMGPath : ParentPath(typed);
-    dialog.initDir = dosfs::hostPath(start.empty() ? gIMGPath : start);
+    const bool inDirectory = !ParentPath(typed).empty();
+    dialog.initDir = dosfs::hostPath(inDirectory ? typed : gIMGPath);
     dialog.defaultExt = "TGA";
     dialog.dialogTitle = "Select Image File";
     dialog.flags = forms::OFN_FILEMUSTEXIST;
