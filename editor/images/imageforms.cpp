@@ -49,6 +49,14 @@ void layOutWithButtons(QDialog& dialog, QGridLayout* controls, QPushButton* ok, 
     all->addLayout(buttons);
 }
 
+// The directory part of a path, without its closing backslash but for a drive's root ("C:\"); "" for a
+// bare name.
+std::string directoryOf(std::string path) {
+    std::string dir = ParentPath(path);
+    if (dir.size() == 2 && dir[1] == ':') dir += '\\';
+    return dir;
+}
+
 // F4 in the box does what the picture button does.
 void chooseOnF4(QLineEdit& box, std::function<void()> choose) {
     forms::events(box).keyDown = [choose](int& key, int) {
@@ -103,10 +111,8 @@ void frmImportName::pctMore_Click() {
         "Images (*.TGA)|*.TGA|Images (*.PCX)|*.PCX|Images (*.GIF)|*.GIF|Images (*.TIF)|*.TIF|Images (*.BMP)|*.BMP|"
         "Images (All)|*.TGA;*.PCX;*.GIF;*.TIF;*.BMP";
     dialog.filterIndex = 1;
-    // The typed name's directory, cut after its last backslash so that "C:\\X.TGA" starts at C:'s root.
-    std::string typed = TrimBlanks(txtFileName->text().toStdString());
-    const bool inDirectory = !ParentPath(typed).empty();
-    dialog.initDir = dosfs::hostPath(inDirectory ? typed : gIMGPath);
+    const std::string start = directoryOf(TrimBlanks(txtFileName->text().toStdString()));
+    dialog.initDir = dosfs::hostPath(start.empty() ? gIMGPath : start);
     dialog.defaultExt = "TGA";
     dialog.dialogTitle = "Select Image File";
     dialog.flags = forms::OFN_FILEMUSTEXIST;
@@ -114,10 +120,7 @@ void frmImportName::pctMore_Click() {
     if (dialog.ShowOpen() != forms::kDialogOk) return;
     const std::string chosen = dosfs::dosPath(dialog.fileName);
     txtFileName->setText(QString::fromStdString(chosen));
-    // Its directory without the closing backslash; a drive alone becomes its root, "C:\".
-    std::string cut = chosen;
-    std::string parent = ParentPath(cut);
-    if (parent.size() == 2 && parent[1] == ':') parent += '\\';
+    const std::string parent = directoryOf(chosen);
     if (!parent.empty()) gIMGPath = parent;
 }
 
