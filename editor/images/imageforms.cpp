@@ -139,7 +139,6 @@ frmImageOptions::frmImageOptions(QWidget* parent) : QDialog(parent) {
     setModal(true);
     txtCapturePath = new QLineEdit(QString::fromStdString(gImageSavePath), this);
     txtCapturePath->setObjectName("txtCapturePath");
-    txtCapturePath->setMaxLength(49);
     txtCapturePath->setMinimumWidth(280);
     pctMore = moreButton(this);
     chkAutoGenName = new QCheckBox("Automatically Generate Image Name", this);
@@ -156,6 +155,8 @@ frmImageOptions::frmImageOptions(QWidget* parent) : QDialog(parent) {
     layOutWithButtons(*this, grid, cmdOK, cmdCancel);
     connect(pctMore, &QToolButton::clicked, this, [this] { pctMore_Click(); });
     chooseOnF4(*txtCapturePath, [this] { pctMore_Click(); });
+    // Typing stops at the 49 characters the setting holds; a longer path given or picked stays whole.
+    forms::events(*txtCapturePath).keyPress = [this](int& key) { LimitTextLength(*txtCapturePath, 49, key); };
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         gCancelled = false;
         gImageSavePath = UpperCase(TrimBlanks(txtCapturePath->text().toStdString()));
