@@ -87,7 +87,7 @@ void IconGridBox::mousePressEvent(QMouseEvent* e) {
 }
 
 void IconGridBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && onDblClick) onDblClick(e->pos().x(), e->pos().y());
+    if (onDblClick) onDblClick(e->pos().x(), e->pos().y());
 }
 
 // ---- the form --------------------------------------------------------------------------------------
