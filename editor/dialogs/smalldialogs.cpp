@@ -295,7 +295,8 @@ frmRecSound::~frmRecSound() { closed_ = true; }
 void frmRecSound::pctMore_Click() {
     forms::CommonDialog& dialog = frmTools().Dialog;
     std::string box = TrimBlanks(txtSoundFile->text().toStdString());
-    const std::string dir = ParentPath(box);
+    std::string dir = ParentPath(box);
+    if (dir.size() == 2 && dir[1] == ':') dir += '\\';  // a drive's root, not its current directory
     dialog.filter = "Sound Files (*.WAV)|*.WAV";
     dialog.filterIndex = 1;
     dialog.initDir = dir.empty() ? std::string() : dosfs::hostPath(dir);

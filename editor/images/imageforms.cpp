@@ -49,6 +49,14 @@ void layOutWithButtons(QDialog& dialog, QGridLayout* controls, QPushButton* ok, 
     all->addLayout(buttons);
 }
 
+// The directory part of a path, without its closing backslash but for a drive's root ("C:\"); "" for a
+// bare name.
+std::string directoryOf(std::string path) {
+    std::string dir = ParentPath(path);
+    if (dir.size() == 2 && dir[1] == ':') dir += '\\';
+    return dir;
+}
+
 // F4 in the box does what the picture button does.
 void chooseOnF4(QLineEdit& box, std::function<void()> choose) {
     forms::events(box).keyDown = [choose](int& key, int) {
@@ -103,8 +111,7 @@ void frmImportName::pctMore_Click() {
         "Images (*.TGA)|*.TGA|Images (*.PCX)|*.PCX|Images (*.GIF)|*.GIF|Images (*.TIF)|*.TIF|Images (*.BMP)|*.BMP|"
         "Images (All)|*.TGA;*.PCX;*.GIF;*.TIF;*.BMP";
     dialog.filterIndex = 1;
-    std::string typed = TrimBlanks(txtFileName->text().toStdString());
-    const std::string start = typed.empty() ? gIMGPath : ParentPath(typed);
+    const std::string start = directoryOf(TrimBlanks(txtFileName->text().toStdString()));
     dialog.initDir = dosfs::hostPath(start.empty() ? gIMGPath : start);
     dialog.defaultExt = "TGA";
     dialog.dialogTitle = "Select Image File";
@@ -113,10 +120,7 @@ void frmImportName::pctMore_Click() {
     if (dialog.ShowOpen() != forms::kDialogOk) return;
     const std::string chosen = dosfs::dosPath(dialog.fileName);
     txtFileName->setText(QString::fromStdString(chosen));
-    std::string dir = chosen;
-    ParentPath(dir);
-    std::string parent = dir;
-    if (parent.size() == 2 && parent[1] == ':') parent += '\\';
+    const std::string parent = directoryOf(chosen);
     if (!parent.empty()) gIMGPath = parent;
 }
 
@@ -135,7 +139,6 @@ frmImageOptions::frmImageOptions(QWidget* parent) : QDialog(parent) {
     setModal(true);
     txtCapturePath = new QLineEdit(QString::fromStdString(gImageSavePath), this);
     txtCapturePath->setObjectName("txtCapturePath");
-    txtCapturePath->setMaxLength(49);
     txtCapturePath->setMinimumWidth(280);
     pctMore = moreButton(this);
     chkAutoGenName = new QCheckBox("Automatically Generate Image Name", this);
@@ -152,6 +155,8 @@ frmImageOptions::frmImageOptions(QWidget* parent) : QDialog(parent) {
     layOutWithButtons(*this, grid, cmdOK, cmdCancel);
     connect(pctMore, &QToolButton::clicked, this, [this] { pctMore_Click(); });
     chooseOnF4(*txtCapturePath, [this] { pctMore_Click(); });
+    // Typing stops at the 49 characters the setting holds; a longer path given or picked stays whole.
+    forms::events(*txtCapturePath).keyPress = [this](int& key) { LimitTextLength(*txtCapturePath, 49, key); };
     connect(cmdOK, &QPushButton::clicked, this, [this] {
         gCancelled = false;
         gImageSavePath = UpperCase(TrimBlanks(txtCapturePath->text().toStdString()));

@@ -86,8 +86,8 @@ void IconGridBox::mousePressEvent(QMouseEvent* e) {
     if (onMouseDown) onMouseDown(button, e->pos().x(), e->pos().y());
 }
 
-void IconGridBox::mouseDoubleClickEvent(QMouseEvent*) {
-    if (onDblClick) onDblClick();
+void IconGridBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (onDblClick) onDblClick(e->pos().x(), e->pos().y());
 }
 
 // ---- the form --------------------------------------------------------------------------------------
@@ -113,7 +113,7 @@ frmScreens::frmScreens(QWidget* parent) : QDialog(parent) {
     }
     cmdButton[0]->setDefault(true);
     pctIcons->onMouseDown = [this](int button, int x, int y) { pctIcons_MouseDown(button, x, y); };
-    pctIcons->onDblClick = [this] { pctIcons_DblClick(); };
+    pctIcons->onDblClick = [this](int x, int y) { pctIcons_DblClick(x, y); };
     connect(hsbIcons, &QScrollBar::valueChanged, this, [this] { hsbIcons_Change(); });
     connect(vsbIcons, &QScrollBar::valueChanged, this, [this] { vsbIcons_Change(); });
     layOut();
@@ -466,7 +466,13 @@ void frmScreens::pctIcons_MouseDown(int, int x, int y) {
     lastRow_ = row;
 }
 
-void frmScreens::pctIcons_DblClick() { cmdButton_Click(0); }
+void frmScreens::pctIcons_DblClick(int x, int y) {
+    if (geometry_.mode == 2) {
+        pctIcons_MouseDown(forms::kLeftButton, x, y);  // the second press of the pair
+        return;
+    }
+    cmdButton_Click(0);
+}
 
 // ---- buttons ----------------------------------------------------------------------------------------
 

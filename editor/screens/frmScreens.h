@@ -33,7 +33,7 @@ public:
     void resizeSurface(int width, int height);
     gdi::DC* dc() const { return dc_.get(); }
     std::function<void(int button, int x, int y)> onMouseDown;
-    std::function<void()> onDblClick;
+    std::function<void(int x, int y)> onDblClick;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -61,9 +61,10 @@ public:
     // ---- the events --------------------------------------------------------------------------
     void Form_Load();
     void Form_Unload();
-    // A press on the grid at (x, y) of the grid area; a double click is OK.
+    // A press on the grid at (x, y) of the grid area. A double click is OK where one cell is chosen
+    // (Background, Overview, Goto); where screens are picked it is a second click that toggles again.
     void pctIcons_MouseDown(int button, int x, int y);
-    void pctIcons_DblClick();
+    void pctIcons_DblClick(int x, int y);
     void cmdButton_Click(int index);
     void hsbIcons_Change();
     void vsbIcons_Change();

@@ -311,6 +311,36 @@ TEST_F(Acquire, TheImportDialogsPickerFillsTheNameAndTheImageDirectory) {
     EXPECT_EQ(files.dialogs[0].defaultExt, "TGA");
     EXPECT_EQ(files.dialogs[0].fileName, "*.TGA");
     EXPECT_EQ(files.dialogs[0].flags, forms::OFN_FILEMUSTEXIST);
+    // Deeper down, the image directory is the picked file's directory as it is written, without a
+    // closing backslash.
+    fs::create_directories(dir / "PICS");
+    const std::string deeper = (dir / "PICS" / "far.tga").string();
+    std::ofstream(deeper) << "x";
+    files.paths = {deeper};
+    auto again = testsupport::answerNextModal<frmImportName>([](frmImportName& d) {
+        d.pctMore_Click();
+        d.cmdOK->click();
+    });
+    EXPECT_EQ(AskImportName(""), dosfs::dosPath(deeper));
+    EXPECT_EQ(gIMGPath, "R:\\PICS");
+    // A typed name starts the picker in its own directory, a drive's root as that root even while the
+    // drive's current directory lies deeper.
+    ASSERT_TRUE(dosfs::changeDirectory("R:\\PICS"));
+    const struct {
+        const char* typed;
+        fs::path start;
+    } starts[] = {{"R:\\PICS\\far.tga", dir / "PICS"}, {"R:\\pick.tga", dir}};
+    for (const auto& c : starts) {
+        SCOPED_TRACE(c.typed);
+        files.dialogs.clear();
+        files.paths = {picked};
+        frmImportName d;
+        d.txtFileName->setText(c.typed);
+        d.pctMore_Click();
+        ASSERT_EQ(files.dialogs.size(), 1u);
+        EXPECT_EQ(fs::weakly_canonical(files.dialogs[0].initDir), fs::weakly_canonical(c.start));
+    }
+    dosfs::changeDirectory("R:\\");
     auto cancel = testsupport::answerNextModal<frmImportName>([](frmImportName& d) {
         d.txtFileName->setText("something");
         d.cmdCancel->click();

@@ -2,6 +2,8 @@
 // Show Name through the table view, Options, a frame taken from the capture board's bars and stored in
 // the field, boards that cannot capture, and CaptureAction by option and board with the field found by
 // name whatever its case.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,6 +144,33 @@ TEST_F(ImageCommands, OptionsSetThePathUpperCasedAndTheAutomaticNames) {
     ShowImageOptions();
     EXPECT_TRUE(gCancelled);
     EXPECT_EQ(gImageSavePath, "R:\\SHOTS");
+    // A path longer than typing allows, held or picked, goes through the dialog whole.
+    const std::string held = "R:\\" + std::string(60, 'H'), picked = "R:\\" + std::string(70, 'P');
+    for (const bool browse : {false, true}) {
+        SCOPED_TRACE(browse ? "picked" : "held");
+        gImageSavePath = held;
+        imageLinks().selectDirectory = [&](const std::string&, std::string& directory) {
+            directory = picked;
+            return true;
+        };
+        auto whole = testsupport::answerNextModal<frmImageOptions>([&](frmImageOptions& d) {
+            EXPECT_EQ(d.txtCapturePath->text().toStdString(), held);
+            if (browse) d.pctMore_Click();
+            d.cmdOK->click();
+        });
+        ShowImageOptions();
+        EXPECT_EQ(gImageSavePath, browse ? picked : held);
+    }
+    frmImageOptions typing;
+    typing.txtCapturePath->setText(QString(49, 'T'));
+    typing.txtCapturePath->setCursorPosition(49);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+    QApplication::sendEvent(typing.txtCapturePath, &press);
+    EXPECT_EQ(typing.txtCapturePath->text().size(), 49) << "typing stops at 49 characters";
+    typing.txtCapturePath->setText(QString(48, 'T'));
+    typing.txtCapturePath->setCursorPosition(48);
+    QApplication::sendEvent(typing.txtCapturePath, &press);
+    EXPECT_EQ(typing.txtCapturePath->text().size(), 49);
 }
 
 TEST_F(ImageCommands, ACapturedFrameOfTheBarsIsStoredInTheField) {

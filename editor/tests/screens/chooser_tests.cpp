@@ -2,6 +2,8 @@
 // mode, frames and "No Icon", a one-column scroll that copies the drawn cells and reads only the new
 // column's icons, a selection that stays with its folder and screen while the grid scrolls, the picks of
 // Update mode, the OK results (a colour, a background, a screen), background deletion by exact name.
+#include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <filesystem>
@@ -231,6 +233,46 @@ TEST_F(Chooser, UpdateModeStartsWithNoPicksAndAClickTogglesThePair) {
     });
     EXPECT_NE(gDialogResult, 0);
     EXPECT_TRUE(ScreenFlag(2, 4));
+}
+
+// A double click as the grid gets it from the window system: a press, then the double-click event in
+// place of the second press.
+void DoubleClick(frmScreens& f, int column, int row) {
+    const ChooserGeometry& g = f.geometry();
+    const QPointF at(CellLeft(g, column) + 5, CellTop(g, row) + 5);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, f.pctIcons->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.pctIcons, &e);
+    }
+}
+
+TEST_F(Chooser, ADoubleClickChoosesTheCellWhereOneIsChosenAndPicksAgainWhereScreensArePicked) {
+    Choose("Goto", [&](frmScreens& f) {
+        DoubleClick(f, 2, 3);
+        EXPECT_FALSE(f.isVisible()) << "a double click is OK";
+        if (f.isVisible()) f.cmdButton[1]->click();
+    });
+    EXPECT_EQ(TrimBlanks(gScreensMode), "FOLDER2");
+    EXPECT_EQ(gDialogResult, 3);
+    Choose("Background", [&](frmScreens& f) {
+        DoubleClick(f, 1, 1);  // COLOR 1, CYAN
+        if (f.isVisible()) f.cmdButton[1]->click();
+    });
+    EXPECT_EQ(gScreensMode, "COLOR " + std::to_string(0xFFFF00));
+    Choose("Update", [&](frmScreens& f) {
+        DoubleClick(f, 2, 4);
+        EXPECT_TRUE(f.isVisible()) << "picking screens goes on";
+        EXPECT_FALSE(ScreenFlag(2, 4)) << "two clicks: picked and unpicked";
+        DoubleClick(f, 1, 2);
+        ClickCell(f, 1, 2);
+        EXPECT_TRUE(ScreenFlag(1, 2)) << "three clicks: picked";
+        if (f.isVisible()) f.cmdButton[0]->click();
+    });
+    EXPECT_NE(gDialogResult, 0);
+    EXPECT_FALSE(ScreenFlag(2, 4));
+    EXPECT_TRUE(ScreenFlag(1, 2));
 }
 
 TEST_F(Chooser, BackgroundOkGivesTheColourValueOrTheBackgroundsName) {

@@ -222,6 +222,17 @@ TEST_F(SmallDialogs, TheSoundDialogBrowsesAndGivesTheNameBackOnOk) {
     EXPECT_EQ(r.fileName, "*.WAV");
     EXPECT_EQ(r.flags, forms::OFN_FILEMUSTEXIST | forms::OFN_HIDEREADONLY);
     EXPECT_EQ(r.initDir, dosfs::hostPath("R:\\SOUNDS"));
+    // A sound at a drive's root starts the picker at that root, even while the drive's current directory
+    // lies deeper.
+    fs::create_directories(dir / "SUB");
+    ASSERT_TRUE(dosfs::changeDirectory("R:\\SUB"));
+    files.dialogs.clear();
+    frmRecSound atRoot;
+    atRoot.txtSoundFile->setText("R:\\TOP.WAV");
+    atRoot.pctMore_Click();
+    dosfs::changeDirectory("R:\\");
+    ASSERT_EQ(files.dialogs.size(), 1u);
+    EXPECT_EQ(fs::weakly_canonical(files.dialogs[0].initDir), fs::weakly_canonical(dir));
     auto cancel = testsupport::answerNextModal<frmRecSound>([](frmRecSound& d) {
         d.txtSoundFile->setText("other");
         d.cmdCancel->click();
