@@ -158,7 +158,5 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 [ "$(folders DEMO.DBF)" = "WELCOME,TOUR,FOLDER3" ] || fail "the first's save: $(folders DEMO.DBF) $(cat "$tmp/first.msg" 2>/dev/null)"
-if [ -s "$tmp/first.msg" ]; then
-  [ "$(grep -vc 'SERIAL.OB' "$tmp/first.msg")" -eq 0 ] || fail "the first showed: $(cat "$tmp/first.msg")"
-fi
+only_serial_notice "$tmp/first.msg" "the first"
 echo "PASS"
