@@ -26,6 +26,7 @@
 #include "platform/imagefile/imagefile.h"
 #include "platform/xbase/kit.h"
 #include "test_support.h"
+#include "testsupport/serial_rows.h"
 
 namespace {
 
@@ -305,31 +306,13 @@ void settingsSeeds() {
     seed("apps", "fuzz_appfile", "not_an_app.app", "OB Windows Application File Version 3.0\r\nFile:  X\r\n");
 }
 
-struct SerialRow {
-    const char *device, *action, *command, *port;
-    long baud;
-    const char* parity;
-    int data, stop;
-};
-
 // serial.ob as the device setup writes it, through the kit.
 std::string serialTable(const std::string& name, const std::vector<SerialRow>& rows) {
     const Code4 code = d4init_v();
     const fs::path path = gScratch / name;
     fs::remove(path);
     const Data4 t = CreateSerialTable(code, path.string());
-    for (const SerialRow& r : rows) {
-        d4append_blank(t);
-        f4assign(d4field(t, "DB_DEVICE"), r.device);
-        f4assign(d4field(t, "DB_SELECTE"), "F");
-        f4assign(d4field(t, "DB_ACTION"), r.action);
-        f4assign(d4field(t, "DB_COMMAND"), r.command);
-        f4assign(d4field(t, "DB_COMPORT"), r.port);
-        f4assign_long(d4field(t, "DB_BAUD"), r.baud);
-        f4assign(d4field(t, "DB_PARITY"), r.parity);
-        f4assign_int(d4field(t, "DB_DATA"), r.data);
-        f4assign_int(d4field(t, "DB_STOP"), r.stop);
-    }
+    AppendSerialRows(t, rows);
     d4close(t);
     d4initUndo(code);
     return fuzzsupport::readFile(path);

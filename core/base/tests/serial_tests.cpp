@@ -10,6 +10,7 @@
 #include "core/base/serialdevices.h"
 #include "common/serialtable.h"
 #include "testsupport/scripted_prompter.h"
+#include "testsupport/serial_rows.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/xbase/kit.h"
@@ -18,12 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Row {
-    std::string device, action, command, port;
-    long baud;
-    std::string parity;
-    int data, stop;
-};
+using Row = SerialRow;
 
 class SerialTest : public ::testing::Test {
 protected:
@@ -45,18 +41,7 @@ protected:
     void writeWithKit(const std::vector<Row>& rows) {
         Data4 t = CreateSerialTable(gDbHandle, (root / "serial.ob").string());
         ASSERT_GT(t, 0);
-        for (const Row& r : rows) {
-            d4append_blank(t);
-            f4assign(d4field(t, "DB_DEVICE"), r.device);
-            f4assign(d4field(t, "DB_SELECTE"), "F");
-            f4assign(d4field(t, "DB_ACTION"), r.action);
-            f4assign(d4field(t, "DB_COMMAND"), r.command);
-            f4assign(d4field(t, "DB_COMPORT"), r.port);
-            f4assign_long(d4field(t, "DB_BAUD"), r.baud);
-            f4assign(d4field(t, "DB_PARITY"), r.parity);
-            f4assign_int(d4field(t, "DB_DATA"), r.data);
-            f4assign_int(d4field(t, "DB_STOP"), r.stop);
-        }
+        AppendSerialRows(t, rows);
         ASSERT_EQ(d4close(t), 0);
     }
     fs::path root;

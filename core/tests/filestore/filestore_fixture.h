@@ -22,6 +22,7 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/commondialog.h"
 #include "platform/forms/msgbox.h"
+#include "testsupport/command_output.h"
 
 namespace fs = std::filesystem;
 
@@ -171,16 +172,7 @@ protected:
     }
 
     // Runs a command and returns its standard output.
-    static std::string Run(const std::string& command) {
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        ::pclose(pipe);
-        return out;
-    }
+    static std::string Run(const std::string& command) { return testsupport::CommandOutput(command); }
 
     fs::path dir;
     ScriptedPrompter prompter;
