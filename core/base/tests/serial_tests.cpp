@@ -11,6 +11,7 @@
 #include "common/serialtable.h"
 #include "testsupport/scripted_prompter.h"
 #include "testsupport/serial_rows.h"
+#include "testsupport/test_folder.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/xbase/kit.h"
@@ -24,10 +25,7 @@ using Row = SerialRow;
 class SerialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("serial-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = testsupport::FreshTestFolder("serial");
         gProgramDir = root.string();
         gDbHandle = d4init_v();
         ASSERT_GT(gDbHandle, 0);

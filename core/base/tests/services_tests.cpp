@@ -9,6 +9,7 @@
 #include "core/base/services.h"
 #include "core/base/tests/core_doubles.h"
 #include "testsupport/scripted_prompter.h"
+#include "testsupport/test_folder.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/process/mci.h"
@@ -20,9 +21,7 @@ namespace {
 class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("services-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = testsupport::FreshTestFolder("services");
         fs::create_directories(root / "c/Obwin");
         fs::create_directories(root / "c/Shows");
         dosfs::setDrive('C', (root / "c").string());

@@ -13,6 +13,7 @@
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "testsupport/scoped_env.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +25,7 @@ int gPelDepthSeen = -1;
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("settings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = testsupport::FreshTestFolder("settings");
         fs::create_directories(root / "prog");
         fs::create_directories(root / "c/Shows");
         fs::create_directories(root / "xdg/corvane");

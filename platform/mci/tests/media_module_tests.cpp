@@ -2,7 +2,6 @@
 // without FFmpeg's libraries, a missing file is refused without them, and the first real clip brings
 // them in and is read through them. A program of its own, so that no other case has loaded them first.
 #include <gtest/gtest.h>
-#include <link.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,24 +11,11 @@
 
 #include "platform/mci/errors.h"
 #include "platform/mci/media.h"
+#include "testsupport/loaded_module.h"
 
 namespace {
 
-// Whether a module whose file name contains the text is loaded in this process.
-bool moduleLoaded(const std::string& text) {
-    struct Search {
-        const std::string* text;
-        bool found;
-    } search{&text, false};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            auto* s = static_cast<Search*>(data);
-            if (info->dlpi_name && std::string(info->dlpi_name).find(*s->text) != std::string::npos) s->found = true;
-            return 0;
-        },
-        &search);
-    return search.found;
-}
+using testsupport::ModuleLoaded;
 
 void put16(std::ofstream& out, std::uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); }
 void put32(std::ofstream& out, std::uint32_t v) {
@@ -61,18 +47,18 @@ TEST(MediaModule, FfmpegIsLoadedByTheFirstClipOnly) {
     std::filesystem::create_directories(dir);
     const std::string wav = (dir / "half.wav").string();
     writeWav(wav, 8000, 4000);
-    EXPECT_FALSE(moduleLoaded("libcorvane_media"));
-    EXPECT_FALSE(moduleLoaded("libavformat"));
+    EXPECT_FALSE(ModuleLoaded("libcorvane_media"));
+    EXPECT_FALSE(ModuleLoaded("libavformat"));
 
     int error = 0;
     EXPECT_EQ(mci::MediaSource::open((dir / "missing.wav").string(), error), nullptr);
     EXPECT_EQ(error, mci::kErrFileNotFound);
-    EXPECT_FALSE(moduleLoaded("libavformat")) << "a missing file loaded FFmpeg";
+    EXPECT_FALSE(ModuleLoaded("libavformat")) << "a missing file loaded FFmpeg";
 
     std::unique_ptr<mci::MediaSource> source = mci::MediaSource::open(wav, error);
     ASSERT_NE(source, nullptr) << "error " << error;
-    EXPECT_TRUE(moduleLoaded("libcorvane_media"));
-    EXPECT_TRUE(moduleLoaded("libavformat"));
+    EXPECT_TRUE(ModuleLoaded("libcorvane_media"));
+    EXPECT_TRUE(ModuleLoaded("libavformat"));
     EXPECT_TRUE(source->info().hasAudio);
     EXPECT_FALSE(source->info().hasVideo);
     EXPECT_EQ(source->info().sampleRate, 8000);

@@ -12,6 +12,7 @@
 #include "platform/process/mci.h"
 #include "platform/process/process.h"
 #include "testsupport/scoped_env.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +21,7 @@ namespace {
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("process-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testsupport::FreshTestFolder("process");
         fs::create_directories(dir / "Bin");
         fs::create_directories(dir / "Data");
         dosfs::setDrive('C', dir.string());

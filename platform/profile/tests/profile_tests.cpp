@@ -17,6 +17,7 @@
 #include "platform/profile/inifile.h"
 #include "platform/profile/profile.h"
 #include "testsupport/scoped_env.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +26,7 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("profile-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testsupport::FreshTestFolder("profile");
         fs::create_directories(dir / "Sets");
         dosfs::setDrive('C', dir.string());
         file = "C:\\SETS\\TEST.INI";
