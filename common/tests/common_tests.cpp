@@ -11,6 +11,7 @@
 #include "common/errorlog.h"
 #include "common/fileutil.h"
 #include "platform/dosfs/dosfs.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +32,7 @@ protected:
         dosfs::reloadConfiguration();
         fs::remove_all(dir);
     }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path dir;
     std::string saved;
 };

@@ -290,13 +290,7 @@ TEST_F(DataActionTest, CompareOrdersByTypeAndEndsOnMissingColumns) {
     EXPECT_EQ(compare("Nowhere", 0, "A"), "none");
     EXPECT_TRUE(Asked("Selected Data Field Not Found"));
     // A field saved since: the message, and nothing after it.
-    TestObject later;
-    later.kind = 10;
-    later.name = "Later";
-    later.options = "2";
-    later.common2N = 5;
-    later.objNum = 9;
-    AddObject(later);
+    AddLaterField(5);
     EXPECT_EQ(compare("Later", 0, "A"), "none");
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].prompt, "Data Field Not Found in DBF File");
@@ -340,13 +334,7 @@ TEST_F(DataActionTest, WriteOverwritesAppendsAndReadsTheFirstLine) {
     write(3, "Amount", "BIG.TXT");
     EXPECT_TRUE(Asked("ERROR:  Number Too Large for Data Field")) << "one bounded line, refused as too wide";
     EXPECT_EQ(FolderText(1, "F2"), "    100.00");
-    TestObject later;
-    later.kind = 10;
-    later.name = "Later";
-    later.options = "2";
-    later.common2N = 5;
-    later.objNum = 9;
-    AddObject(later);
+    AddLaterField(5);
     write(1, "Later", "OUT.TXT");
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].prompt, "Error reading data base");

@@ -138,13 +138,7 @@ TEST_F(ReportTest, ColumnsFollowOrderAndWidthWithEmptyCellsKept) {
 TEST_F(ReportTest, MissingDefinitionColumnIsReportedOnceAndTheOthersStaySorted) {
     d4go(gDEF.table, AddDefinition("PRN", "R", {{kNameField, "2"}, {kAmountField, "1"}, {kBornField, "3"}},
                                    /*lines*/ 16, 60, 0, 0, 1, 1));
-    TestObject later;
-    later.kind = 10;
-    later.name = "Later";
-    later.options = "2";
-    later.common2N = 4;
-    later.objNum = 9;
-    AddObject(later);
+    AddLaterField(4);
     UsePdf(dir / "r.pdf");
     PrintReportPages();  // 16 lines hold 11 rows a page: two pages
     int shown = 0;

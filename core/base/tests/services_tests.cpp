@@ -8,6 +8,7 @@
 
 #include "core/base/services.h"
 #include "core/base/tests/core_doubles.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scripted_prompter.h"
 #include "testsupport/test_folder.h"
 #include "core/base/globals.h"
@@ -38,12 +39,7 @@ protected:
         dosfs::reloadConfiguration();
         fs::remove_all(root);
     }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path root;
     std::string saved;
 };

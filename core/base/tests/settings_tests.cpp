@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/base/settings.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scripted_prompter.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
@@ -52,12 +53,7 @@ protected:
         fs::remove_all(root);
     }
     void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path root;
     std::string saved;
     std::optional<ScopedEnv> xdg;

@@ -11,6 +11,7 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/process/mci.h"
 #include "platform/process/process.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scoped_env.h"
 #include "testsupport/test_folder.h"
 
@@ -34,12 +35,7 @@ protected:
         dosfs::reloadConfiguration();
         fs::remove_all(dir);
     }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path dir, script;
 };
 

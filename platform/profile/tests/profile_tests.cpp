@@ -16,6 +16,7 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/profile/inifile.h"
 #include "platform/profile/profile.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scoped_env.h"
 #include "testsupport/test_folder.h"
 
@@ -37,12 +38,7 @@ protected:
         fs::remove_all(dir);
     }
     void put(const std::string& bytes) { std::ofstream(host, std::ios::binary) << bytes; }
-    std::string bytes() {
-        std::ifstream in(host, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string bytes() { return testsupport::FileBytes(host); }
     fs::path dir;
     std::string file, host;
 };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "testsupport/command_output.h"
+#include "testsupport/file_bytes.h"
 
 namespace shell_test {
 
@@ -33,12 +34,7 @@ struct TempDir {
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
-inline std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string readBytes(const fs::path& p) { return testsupport::FileBytes(p); }
 
 inline void writeBytes(const fs::path& p, const std::string& data) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

@@ -14,6 +14,7 @@
 
 #include "platform/xbase/kit.h"
 #include "testsupport/command_output.h"
+#include "testsupport/file_bytes.h"
 
 namespace xbase_test {
 
@@ -39,12 +40,7 @@ inline std::string quote(const std::string& s) {
     return q + "'";
 }
 
-inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string readFile(const fs::path& p) { return testsupport::FileBytes(p); }
 
 inline void writeFile(const fs::path& p, const std::string& data) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
