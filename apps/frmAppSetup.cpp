@@ -20,6 +20,7 @@
 #include "core/fileset.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 
 const char* const kFolderForwardEntry = "[more \xC2\xBB]";
@@ -123,12 +124,7 @@ frmAppSetup::frmAppSetup(QWidget* parent) : QDialog(parent) {
     cboFolderName = combo("cboFolderName");
     cboScreenNum = combo("cboScreenNum");
     cboScreenNum->lineEdit()->installEventFilter(this);
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Starting File:", this), 0, 0);
     grid->addWidget(cboFileName, 0, 1);
@@ -136,11 +132,7 @@ frmAppSetup::frmAppSetup(QWidget* parent) : QDialog(parent) {
     grid->addWidget(cboFolderName, 1, 1);
     grid->addWidget(new QLabel("Starting Screen #:", this), 2, 0);
     grid->addWidget(cboScreenNum, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(forms::ButtonRow({cmdOK, cmdCancel}), 3, 0, 1, 2);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cboFileName, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cboFileName_Click(i); });

@@ -16,6 +16,7 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 
 const char* const kNextPageEntry = "[more \xC2\xBB]";
@@ -83,11 +84,7 @@ public:
         cboFileName = combo("cboFileName");
         cboFolderName = combo("cboFolderName");
         cboScreenNum = combo("cboScreenNum");
-        cmdOK = new QPushButton("OK", this);
-        cmdOK->setObjectName("cmdOK");
-        cmdOK->setDefault(true);
-        cmdCancel = new QPushButton("Cancel", this);
-        cmdCancel->setObjectName("cmdCancel");
+        forms::MakeOkCancel(this, cmdOK, cmdCancel, true);
         auto* grid = new QGridLayout(this);
         grid->addWidget(new QLabel("File:", this), 0, 0);
         grid->addWidget(cboFileName, 0, 1);
@@ -95,10 +92,7 @@ public:
         grid->addWidget(cboFolderName, 1, 1);
         grid->addWidget(new QLabel("Screen #:", this), 2, 0);
         grid->addWidget(cboScreenNum, 2, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(cmdOK);
-        buttons->addWidget(cmdCancel);
-        grid->addLayout(buttons, 3, 0, 1, 2);
+        grid->addLayout(forms::ButtonRow({cmdOK, cmdCancel}, false), 3, 0, 1, 2);
         connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
         connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
         connect(cboFileName, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cboFileName_Click(i); });
