@@ -5,32 +5,20 @@
 #include "platform/imagefile/imagefile.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
 
 #include "platform/imagefile/operations.h"
+#include "platform/loader/module_folder.h"
 
 namespace imagefile {
 
 namespace {
 
 #ifndef CORVANE_IMAGEFILE_IN_PROCESS
-// The folder of the module (program or shared library) that holds this code, with its "/". The
-// loader names a program as it was started (maybe relative, maybe empty): then its real path.
-std::string ownFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0) return {};
-    std::string path = info.dli_fname ? info.dli_fname : "";
-    if (path.empty() || path.front() != '/') {
-        char exe[4096];
-        const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-        path = n > 0 ? std::string(exe, static_cast<std::size_t>(n)) : std::string();
-    }
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+// The folder of the module (program or shared library) that holds this code, with its "/".
+std::string ownFolder() { return loader::ModuleFolderOf(reinterpret_cast<const void*>(&ownFolder)); }
 
 const detail::Operations* loadOperations() {
     std::string tried = ownFolder() + detail::kModuleFile;
