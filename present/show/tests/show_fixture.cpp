@@ -1,6 +1,7 @@
 // The presenting-side tests' canvas, file set, button rows and fake timer clock.
 #include "show_fixture.h"
 
+#include <fstream>
 
 #include "common/fileutil.h"
 #include "core/base/settings.h"
@@ -98,6 +99,7 @@ void ShowTest::SetUp() {
 }
 
 void ShowTest::TearDown() {
+    ownSettings.reset();
     forms::setPrompter(previousPrompter);
     StopPresentationTimers();
     frmTools().tmrDisplayEffect.setEnabled(false);
@@ -132,6 +134,17 @@ long ShowTest::AddButton(const TestButton& b) {
 }
 
 void ShowTest::OpenFileSet(int screens) { OpenWorkFolders(screens); }
+
+void ShowTest::UseOwnSettingsAndDatabase() {
+    fs::create_directories(dir / "config" / "corvane");
+    std::ofstream(dir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n";
+    ownSettings = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (dir / "config").string());
+    SetSettingsFatalHook([] {});
+    d4initUndo(gDbHandle);
+    gSTU = ObjectsTable{};
+    gDbHandle = d4init_v();
+    code4exclusive(gDbHandle, 1);
+}
 
 void ShowTest::MakeCurrent(long recno) {
     d4go(gSTU.table, recno);
