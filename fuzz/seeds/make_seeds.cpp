@@ -18,6 +18,7 @@
 #include "core/filestore_links.h"
 #include "core/base/globals.h"
 #include "core/navigation.h"
+#include "core/tests/filestore/folder_names.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/anim/tests/flic_writer.h"
 #include "platform/dosfs/dosfs.h"
@@ -409,12 +410,7 @@ std::vector<std::string> fileSet(SavePrompter& prompter, const std::string& name
     fs::create_directories(dir);
     dosfs::changeDirectory(dir.string());
     NewFile();
-    for (std::size_t i = 1; i < folders.size(); ++i) AddFolder(true, false);
-    d4tag_select(gDBF.table, 0);
-    std::size_t i = 0;
-    for (int rc = d4top(gDBF.table); rc == 0 && !d4eof(gDBF.table) && i < folders.size(); rc = d4skip(gDBF.table, 1))
-        f4assign(gDBF.dbGotoFID, folders[i++]);
-    d4flush(gDBF.table);
+    NameNewFolders(folders);
     for (const ObjectRow& row : objects) {
         d4append_blank(gSTU.table);
         f4assign_int(gSTU.dbObjType, row.kind);
