@@ -430,13 +430,7 @@ bool OpenWindowsScreensTable(const std::string& source) {
     const Data4 t = OpenSource(source + ".SCR", "SCR", "Error in Locking SCR file", "gWinSCR");
     if (!t) return false;
     gWinSCR.table = t;
-    gWinSCR.dbVer400 = d4field(t, "dbVer400");
-    gWinSCR.dbOwnFID = d4field(t, "dbOwnFID");
-    gWinSCR.dbOwnScrn = d4field(t, "dbOwnScrn");
-    gWinSCR.dbIconID = d4field(t, "dbIconID");
-    gWinSCR.dbFlag = d4field(t, "DBFlag");
-    gWinSCR.dbRegen = d4field(t, "dbRegen");
-    gWinSCR.dbBackGrnd = d4field(t, "dbBackGrnd");
+    BindScreensFields(gWinSCR);
     return true;
 }
 
@@ -455,17 +449,7 @@ bool OpenWindowsDefinitionsTable(const std::string& source) {
     const Data4 t = OpenSource(source + ".DEF", "DEF", "Error in Locking DEF File", "gWinDEF");
     if (!t) return false;
     gWinDEF.table = t;
-    static const std::pair<const char*, Field4 DefinitionsTable::*> handles[] = {
-        {"dbType", &DefinitionsTable::dbType},         {"dbName", &DefinitionsTable::dbName},
-        {"dbFilter", &DefinitionsTable::dbFilter},     {"dbHddr1", &DefinitionsTable::dbHddr1},
-        {"dbHddr2", &DefinitionsTable::dbHddr2},       {"dbHddr3", &DefinitionsTable::dbHddr3},
-        {"dbHddr4", &DefinitionsTable::dbHddr4},       {"dbHddr5", &DefinitionsTable::dbHddr5},
-        {"dbFtr1", &DefinitionsTable::dbFtr1},         {"dbFtr2", &DefinitionsTable::dbFtr2},
-        {"dbFtr3", &DefinitionsTable::dbFtr3},         {"dbTpMargin", &DefinitionsTable::dbTpMargin},
-        {"dbBtMargin", &DefinitionsTable::dbBtMargin}, {"dbLtMargin", &DefinitionsTable::dbLtMargin},
-        {"dbRtMargin", &DefinitionsTable::dbRtMargin}, {"dbLines", &DefinitionsTable::dbLines},
-        {"dbSpaces", &DefinitionsTable::dbSpaces}};
-    for (const auto& [name, handle] : handles) gWinDEF.*handle = d4field(t, name);
+    BindDefinitionsFields(gWinDEF);
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialogbuttons.h"
 
 namespace {
 
@@ -194,19 +195,10 @@ frmAppMasterOptions::frmAppMasterOptions(QWidget* parent) : QDialog(parent) {
     auto* inner = new QVBoxLayout(frame);
     inner->addWidget(optWindows);
     inner->addWidget(optDOS);
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frame);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    layout->addLayout(forms::ButtonRow({cmdOK, cmdCancel}));
     (gResult == kMasterDos ? optDOS : optWindows)->setChecked(true);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

@@ -18,8 +18,10 @@
 #include "core/base/globals.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
+#include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 
 const char* const kFolderForwardEntry = "[more \xC2\xBB]";
@@ -57,54 +59,13 @@ double LeadingNumber(const std::string& text) {
     return sign * value;
 }
 
-// The highest screen of a file's objects table, at least 1; 0 when it cannot be opened.
-int HighestScreen(const std::string& file) {
-    const Data4 table = d4open(gDbHandle, HostPath(gFileDir + file + ".stu"));
-    if (table <= 0) {
-        code4errorcode(gDbHandle, 0);
-        return 0;
-    }
-    const Field4 screen = d4field(table, "dbOwnScrn");
-    int highest = 1;
-    for (int rc = d4top(table); rc == r4success && !d4eof(table); rc = d4skip(table, 1))
-        highest = std::max(highest, f4int(screen));
-    d4close(table);
-    return highest;
-}
-
 }  // namespace
 
 bool FolderNamesFrom(const std::string& file, long start, long count, std::vector<std::string>& names, bool& more) {
     names.clear();
     more = false;
-    if (start < 1) start = 1;
-    if (file.empty()) {
-        if (!gFolderView || !gDBF.table) return false;
-        const long row = d4recno(gDBF.table);
-        int rc = relate4top(gFolderView);
-        if (rc == r4success && start > 1) rc = relate4skip(gFolderView, start - 1);
-        for (long n = 0; rc == r4success && !d4eof(gDBF.table) && n < count; ++n) {
-            names.push_back(FieldText(gDBF.dbGotoFID));
-            rc = relate4skip(gFolderView, 1);
-        }
-        more = rc == r4success && !d4eof(gDBF.table);
-        d4go(gDBF.table, row);
-        return true;
-    }
-    const Data4 table = d4open(gDbHandle, HostPath(gFileDir + file + ".dbf"));
-    if (table <= 0) {
-        code4errorcode(gDbHandle, 0);
-        return false;
-    }
-    const Field4 name = d4field(table, "dbGotoFID");
-    int rc = d4go(table, start);
-    for (long n = 0; rc == r4success && !d4eof(table) && n < count; ++n) {
-        names.push_back(FieldText(name));
-        rc = d4skip(table, 1);
-    }
-    more = rc == r4success && !d4eof(table);
-    d4close(table);
-    return true;
+    if (file.empty() && !gFolderView) return false;
+    return AppendFolderNames(file, std::max(start, 1L), count, names, more);
 }
 
 frmAppSetup::frmAppSetup(QWidget* parent) : QDialog(parent) {
@@ -123,12 +84,7 @@ frmAppSetup::frmAppSetup(QWidget* parent) : QDialog(parent) {
     cboFolderName = combo("cboFolderName");
     cboScreenNum = combo("cboScreenNum");
     cboScreenNum->lineEdit()->installEventFilter(this);
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Starting File:", this), 0, 0);
     grid->addWidget(cboFileName, 0, 1);
@@ -136,11 +92,7 @@ frmAppSetup::frmAppSetup(QWidget* parent) : QDialog(parent) {
     grid->addWidget(cboFolderName, 1, 1);
     grid->addWidget(new QLabel("Starting Screen #:", this), 2, 0);
     grid->addWidget(cboScreenNum, 2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(forms::ButtonRow({cmdOK, cmdCancel}), 3, 0, 1, 2);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cboFileName, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cboFileName_Click(i); });
@@ -184,7 +136,7 @@ void frmAppSetup::cboFileName_Click(int index) {
     shownFile_ = file;
     FillFolderPage(1, false, false);
     cboFolderName->setEditText(Q(gFolderName));
-    const int screens = HighestScreen(file);
+    const int screens = HighestScreenOf(file);
     if (screens == 0) {
         forms::MsgBox("Goto File STU Not Found", forms::MB_ICONEXCLAMATION);
         return;

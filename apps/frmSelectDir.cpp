@@ -15,6 +15,7 @@
 #include "common/fileutil.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/forms/dialogbuttons.h"
 
 namespace {
 
@@ -46,22 +47,13 @@ frmSelectDir::frmSelectDir(QWidget* parent) : QDialog(parent) {
     Dir1->setObjectName("Dir1");
     Drive1 = new QComboBox(this);
     Drive1->setObjectName("Drive1");
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Directory:", this), 0, 0);
     grid->addWidget(txtDirectory, 0, 1);
     grid->addWidget(Dir1, 1, 0, 1, 2);
     grid->addWidget(Drive1, 2, 0, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addLayout(forms::ButtonRow({cmdOK, cmdCancel}), 3, 0, 1, 2);
     for (char letter : dosfs::mappedDrives()) Drive1->addItem(Q(std::string(1, char(std::tolower(letter))) + ":"));
     Drive1->addItem(kHostRoot);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

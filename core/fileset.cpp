@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "core/base/services.h"
 #include "core/base/globals.h"
@@ -50,6 +51,31 @@ const std::array<ObjectsFieldSlot, 46> kObjectsFields{{
     {{"dbCommon2N", 'N', 8, 0}, &OT::dbCommon2N}, {{"dbCommon3N", 'N', 8, 0}, &OT::dbCommon3N},
     {{"dbCommon4N", 'N', 8, 0}, &OT::dbCommon4N}, {{"dbBevelSha", 'N', 3, 0}, &OT::dbBevelSha},
 }};
+
+void BindScreensFields(ScreensTable& t) {
+    t.dbVer400 = d4field(t.table, "dbVer400");
+    t.dbOwnFID = d4field(t.table, "dbOwnFID");
+    t.dbOwnScrn = d4field(t.table, "dbOwnScrn");
+    t.dbIconID = d4field(t.table, "dbIconID");
+    t.dbFlag = d4field(t.table, "DBFlag");
+    t.dbRegen = d4field(t.table, "dbRegen");
+    t.dbBackGrnd = d4field(t.table, "dbBackGrnd");
+}
+
+void BindDefinitionsFields(DefinitionsTable& t) {
+    // Fields 2 to 18.
+    static const std::pair<const char*, Field4 DefinitionsTable::*> handles[] = {
+        {"dbType", &DefinitionsTable::dbType},         {"dbName", &DefinitionsTable::dbName},
+        {"dbFilter", &DefinitionsTable::dbFilter},     {"dbHddr1", &DefinitionsTable::dbHddr1},
+        {"dbHddr2", &DefinitionsTable::dbHddr2},       {"dbHddr3", &DefinitionsTable::dbHddr3},
+        {"dbHddr4", &DefinitionsTable::dbHddr4},       {"dbHddr5", &DefinitionsTable::dbHddr5},
+        {"dbFtr1", &DefinitionsTable::dbFtr1},         {"dbFtr2", &DefinitionsTable::dbFtr2},
+        {"dbFtr3", &DefinitionsTable::dbFtr3},         {"dbTpMargin", &DefinitionsTable::dbTpMargin},
+        {"dbBtMargin", &DefinitionsTable::dbBtMargin}, {"dbLtMargin", &DefinitionsTable::dbLtMargin},
+        {"dbRtMargin", &DefinitionsTable::dbRtMargin}, {"dbLines", &DefinitionsTable::dbLines},
+        {"dbSpaces", &DefinitionsTable::dbSpaces}};
+    for (const auto& [name, handle] : handles) t.*handle = d4field(t.table, name);
+}
 
 std::vector<FieldDef> ObjectsFieldDefs() {
     std::vector<FieldDef> defs;

@@ -130,6 +130,10 @@ std::vector<FieldDef> DefinitionsFieldDefs();
 FieldDef DataFieldColumn(std::int32_t objNum, const std::string& options, std::int32_t width,
                          const std::string& picture);
 
+// The field handles of the table opened as t.table, each taken by its name.
+void BindScreensFields(ScreensTable& t);
+void BindDefinitionsFields(DefinitionsTable& t);
+
 std::vector<TagDef> ObjectsTagDefs();
 std::vector<TagDef> ScreensTagDefs();
 std::vector<TagDef> FoldersTagDefs();

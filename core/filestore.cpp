@@ -512,13 +512,7 @@ bool OpenScreensTable(const std::string& base) {
     if (gSCR.table == 0) return false;
     gSCR.tagScrnOrder = d4tag(gSCR.table, "ScrnOrder");
     d4tag_select(gSCR.table, gSCR.tagScrnOrder);
-    gSCR.dbVer400 = d4field(gSCR.table, "dbVer400");
-    gSCR.dbOwnFID = d4field(gSCR.table, "dbOwnFID");
-    gSCR.dbOwnScrn = d4field(gSCR.table, "dbOwnScrn");
-    gSCR.dbIconID = d4field(gSCR.table, "dbIconID");
-    gSCR.dbFlag = d4field(gSCR.table, "DBFlag");
-    gSCR.dbRegen = d4field(gSCR.table, "dbRegen");
-    gSCR.dbBackGrnd = d4field(gSCR.table, "dbBackGrnd");
+    BindScreensFields(gSCR);
     return true;
 }
 
@@ -558,18 +552,7 @@ bool OpenDefinitionsTable(const std::string& base) {
     Index4 none = 0;
     gDEF.table = OpenWorkTable(base, how, none);
     if (gDEF.table == 0) return false;
-    // Fields 2 to 18, taken by name.
-    static const std::pair<const char*, Field4 DefinitionsTable::*> handles[] = {
-        {"dbType", &DefinitionsTable::dbType},         {"dbName", &DefinitionsTable::dbName},
-        {"dbFilter", &DefinitionsTable::dbFilter},     {"dbHddr1", &DefinitionsTable::dbHddr1},
-        {"dbHddr2", &DefinitionsTable::dbHddr2},       {"dbHddr3", &DefinitionsTable::dbHddr3},
-        {"dbHddr4", &DefinitionsTable::dbHddr4},       {"dbHddr5", &DefinitionsTable::dbHddr5},
-        {"dbFtr1", &DefinitionsTable::dbFtr1},         {"dbFtr2", &DefinitionsTable::dbFtr2},
-        {"dbFtr3", &DefinitionsTable::dbFtr3},         {"dbTpMargin", &DefinitionsTable::dbTpMargin},
-        {"dbBtMargin", &DefinitionsTable::dbBtMargin}, {"dbLtMargin", &DefinitionsTable::dbLtMargin},
-        {"dbRtMargin", &DefinitionsTable::dbRtMargin}, {"dbLines", &DefinitionsTable::dbLines},
-        {"dbSpaces", &DefinitionsTable::dbSpaces}};
-    for (const auto& [name, handle] : handles) gDEF.*handle = d4field(gDEF.table, name);
+    BindDefinitionsFields(gDEF);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 
 const char* const kNextPageEntry = "[more \xC2\xBB]";
@@ -27,54 +28,6 @@ const char* const kKeywords[] = {"<First>", "<Last>", "<Next>", "<Previous>"};
 
 long PageSize() { return std::max(1, gMaxDispFolder); }
 
-// Appends the names of one page, stepping through the current view (the folders table's row is restored).
-void CurrentFilePage(long page, std::vector<std::string>& names, bool& more) {
-    const long row = d4recno(gDBF.table);
-    const long first = page * PageSize();
-    int rc = relate4top(gFolderView);
-    if (rc == r4success && first > 0) rc = relate4skip(gFolderView, first);
-    for (long n = 0; rc == r4success && !d4eof(gDBF.table) && n < PageSize(); ++n) {
-        names.push_back(FieldText(gDBF.dbGotoFID));
-        rc = relate4skip(gFolderView, 1);
-    }
-    more = rc == r4success && !d4eof(gDBF.table);
-    d4go(gDBF.table, row);
-}
-
-// The same for another file's permanent folders table, in record order.
-bool OtherFilePage(const std::string& file, long page, std::vector<std::string>& names, bool& more) {
-    const Data4 table = d4open(gDbHandle, HostPath(gFileDir + file + ".dbf"));
-    if (table <= 0) {
-        code4errorcode(gDbHandle, 0);
-        return false;
-    }
-    const Field4 name = d4field(table, "dbGotoFID");
-    const long first = page * PageSize() + 1;
-    int rc = d4go(table, first);
-    for (long n = 0; rc == r4success && !d4eof(table) && n < PageSize(); ++n) {
-        names.push_back(FieldText(name));
-        rc = d4skip(table, 1);
-    }
-    more = rc == r4success && !d4eof(table);
-    d4close(table);
-    return true;
-}
-
-// Highest screen of another file's objects table, at least 1; 0 when it cannot be opened.
-int OtherFileScreens(const std::string& file) {
-    const Data4 table = d4open(gDbHandle, HostPath(gFileDir + file + ".stu"));
-    if (table <= 0) {
-        code4errorcode(gDbHandle, 0);
-        return 0;
-    }
-    const Field4 screen = d4field(table, "dbOwnScrn");
-    int highest = 1;
-    for (int rc = d4top(table); rc == r4success && !d4eof(table); rc = d4skip(table, 1))
-        highest = std::max(highest, f4int(screen));
-    d4close(table);
-    return std::min(highest, 99);
-}
-
 class frmQJump : public QDialog {
 public:
     frmQJump() {
@@ -83,11 +36,7 @@ public:
         cboFileName = combo("cboFileName");
         cboFolderName = combo("cboFolderName");
         cboScreenNum = combo("cboScreenNum");
-        cmdOK = new QPushButton("OK", this);
-        cmdOK->setObjectName("cmdOK");
-        cmdOK->setDefault(true);
-        cmdCancel = new QPushButton("Cancel", this);
-        cmdCancel->setObjectName("cmdCancel");
+        forms::MakeOkCancel(this, cmdOK, cmdCancel, true);
         auto* grid = new QGridLayout(this);
         grid->addWidget(new QLabel("File:", this), 0, 0);
         grid->addWidget(cboFileName, 0, 1);
@@ -95,10 +44,7 @@ public:
         grid->addWidget(cboFolderName, 1, 1);
         grid->addWidget(new QLabel("Screen #:", this), 2, 0);
         grid->addWidget(cboScreenNum, 2, 1);
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(cmdOK);
-        buttons->addWidget(cmdCancel);
-        grid->addLayout(buttons, 3, 0, 1, 2);
+        grid->addLayout(forms::ButtonRow({cmdOK, cmdCancel}, false), 3, 0, 1, 2);
         connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
         connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
         connect(cboFileName, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cboFileName_Click(i); });
@@ -159,7 +105,7 @@ private:
             return;
         }
         fillFolders(file, 0);
-        const int screens = OtherFileScreens(file);
+        const int screens = std::min(HighestScreenOf(file), 99);
         if (screens == 0) {
             forms::MsgBox("Goto File STU Not Found", forms::MB_ICONEXCLAMATION);
             return;
@@ -202,12 +148,7 @@ bool QuickJumpFolderList(const std::string& otherFile, long page, std::vector<st
     items.clear();
     std::vector<std::string> names;
     bool more = false;
-    if (otherFile.empty()) {
-        if (!gDBF.table) return false;
-        CurrentFilePage(page, names, more);
-    } else if (!OtherFilePage(otherFile, page, names, more)) {
-        return false;
-    }
+    if (!AppendFolderNames(otherFile, page * PageSize() + 1, PageSize(), names, more)) return false;
     if (pagedBack) {
         // Reached through the previous-page entry: the names alone, without keywords or previous-page entry.
     } else if (page == 0) {

@@ -420,3 +420,48 @@ void ClearScreenFlags() {
     d4flush(gSCR.table);
     d4tag_select(gSCR.table, tag);
 }
+
+bool AppendFolderNames(const std::string& file, long start, long count, std::vector<std::string>& names, bool& more) {
+    more = false;
+    if (file.empty()) {
+        if (!gDBF.table) return false;
+        const long row = d4recno(gDBF.table);
+        int rc = relate4top(gFolderView);
+        if (rc == r4success && start > 1) rc = relate4skip(gFolderView, start - 1);
+        for (long n = 0; rc == r4success && !d4eof(gDBF.table) && n < count; ++n) {
+            names.push_back(FieldText(gDBF.dbGotoFID));
+            rc = relate4skip(gFolderView, 1);
+        }
+        more = rc == r4success && !d4eof(gDBF.table);
+        d4go(gDBF.table, row);
+        return true;
+    }
+    const Data4 table = d4open(gDbHandle, HostPath(gFileDir + file + ".dbf"));
+    if (table <= 0) {
+        code4errorcode(gDbHandle, 0);
+        return false;
+    }
+    const Field4 name = d4field(table, "dbGotoFID");
+    int rc = d4go(table, start);
+    for (long n = 0; rc == r4success && !d4eof(table) && n < count; ++n) {
+        names.push_back(FieldText(name));
+        rc = d4skip(table, 1);
+    }
+    more = rc == r4success && !d4eof(table);
+    d4close(table);
+    return true;
+}
+
+int HighestScreenOf(const std::string& file) {
+    const Data4 table = d4open(gDbHandle, HostPath(gFileDir + file + ".stu"));
+    if (table <= 0) {
+        code4errorcode(gDbHandle, 0);
+        return 0;
+    }
+    const Field4 screen = d4field(table, "dbOwnScrn");
+    int highest = 1;
+    for (int rc = d4top(table); rc == r4success && !d4eof(table); rc = d4skip(table, 1))
+        highest = std::max(highest, f4int(screen));
+    d4close(table);
+    return highest;
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The one way to change file, folder or screen. Targets are texts; "" = unchanged; the keywords
 // "<FIRST>", "<LAST>", "<NEXT>", "<PREVIOUS>" for folder and screen.
@@ -26,6 +27,15 @@ long FindFolderByName(const std::string& name);
 long FolderCountInView();
 // Id and full-width name of the folder at a 1-based position of the view; false when there is none.
 bool FolderAtViewPosition(long position, long& id, std::string& name);
+
+// Up to count folder names from the start-th (1: the first) appended to names, and in more whether
+// others follow. file empty: the current file's folders in view order (the folders table's row is
+// kept); else the permanent folders table of that file of the directory, in record order. False when
+// the current file has no folders table or that file's cannot be opened.
+bool AppendFolderNames(const std::string& file, long start, long count, std::vector<std::string>& names, bool& more);
+// The highest screen of the objects of that file of the directory, at least 1; 0 when its objects
+// table cannot be opened.
+int HighestScreenOf(const std::string& file);
 
 // Screens-table rows (tag ScrnOrder, key OwnScreenKey(folder, screen)).
 void LoadScreenRecord();

@@ -15,6 +15,7 @@
 #include "devprep/devprep.h"
 #include "devprep/frmGetDevName.h"
 #include "platform/forms/application.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 
 std::vector<SerialDeviceEntry> gDeviceEntries;
@@ -89,11 +90,7 @@ frmDeviceSetup::frmDeviceSetup(const std::string& videoDevice, QWidget* parent)
     cmdAdd->setObjectName("cmdAdd");
     cmdRemove = new QPushButton("Remove", this);
     cmdRemove->setObjectName("cmdRemove");
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
+    forms::MakeOkCancel(this, cmdOK, cmdCancel, true);
     for (QPushButton* b : {cmdAdd, cmdRemove, cmdOK, cmdCancel}) buttons->addWidget(b);
     grid->addLayout(buttons, 2, 0, 1, 4);
 

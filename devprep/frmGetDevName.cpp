@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "devprep/devprep.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 
 std::string gDeviceNameInput;
@@ -27,16 +28,8 @@ frmGetDevName::frmGetDevName(QWidget* parent) : QDialog(parent) {
     row->addWidget(label);
     row->addWidget(txtDevName);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel, true);
+    layout->addLayout(forms::ButtonRow({cmdOK, cmdCancel}));
     connect(cmdOK, &QPushButton::clicked, this, &frmGetDevName::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGetDevName::cmdCancel_Click);
     txtDevName->setFocus();

@@ -13,11 +13,7 @@
 #include "platform/profile/profile.h"
 
 int main(int argc, char** argv) {
-    std::unique_ptr<forms::RecordingPrompter> recorder;
-    if (const char* file = std::getenv("CORVANE_TEST_PROMPTER"); file && *file) {
-        recorder = std::make_unique<forms::RecordingPrompter>(file);
-        forms::setPrompter(recorder.get());
-    }
+    const auto recorder = forms::InstallTestPrompter(false);
     forms::setTaskTitle("Corvane Setup");
     forms::initApplication(argc, argv);
     SetPendingMessagesHook([] { forms::DoEvents(); });

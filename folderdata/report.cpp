@@ -22,6 +22,7 @@
 #include "folderdata/search.h"
 #include "platform/forms/application.h"
 #include "platform/forms/controlevents.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/printer.h"
 #include "present/pictures.h"
@@ -263,17 +264,8 @@ frmReportInfo::frmReportInfo(bool newReport, QWidget* parent) : QDialog(parent) 
     for (QLineEdit* e : {txtTopMargin, txtBottomMargin, txtLeftMargin, txtRightMargin})
         forms::events(*e).keyPress = [](int& key) { key = DigitKeyFilter(key); };
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
+    layout->addLayout(forms::ButtonRow({cmdOK, cmdCancel}));
     connect(cmdOK, &QPushButton::clicked, this, &frmReportInfo::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmReportInfo::cmdCancel_Click);
     Form_Load(newReport);
@@ -355,16 +347,8 @@ frmPrintOpt::frmPrintOpt(QWidget* parent) : QDialog(parent) {
     optImage->setObjectName("optImage");
     optScreen->setChecked(true);
     for (QRadioButton* r : {optReport, optScreen, optImage}) layout->addWidget(r);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
+    layout->addLayout(forms::ButtonRow({cmdOK, cmdCancel}, false));
     connect(cmdOK, &QPushButton::clicked, this, &frmPrintOpt::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPrintOpt::cmdCancel_Click);
 }

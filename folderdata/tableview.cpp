@@ -20,6 +20,7 @@
 #include "folderdata/frmViewSelect.h"
 #include "platform/forms/application.h"
 #include "platform/forms/controlevents.h"
+#include "platform/forms/dialogbuttons.h"
 #include "present/objectload.h"
 #include "present/pictures.h"
 #include "present/render.h"
@@ -77,13 +78,8 @@ frmTableView::frmTableView(QWidget* parent) : QDialog(parent) {
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     HScroll1->setObjectName("HScroll1");
     HScroll1->setGeometry(left, bottom + 2, width, 16);
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
     cmdOK->setGeometry(left + width - 170, bottom + 26, 80, 26);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
     cmdCancel->setGeometry(left + width - 80, bottom + 26, 80, 26);
     picKeys = new QWidget(this);
     picKeys->setObjectName("picKeys");

@@ -17,13 +17,13 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 source "$here/e2e_common.sh"
 state="$tmp/create.state"
-msgs="$tmp/create.msg"
+msg="$tmp/create.msg"
 # (On stderr, so that a failure inside a command substitution is seen too.)
 fail() {
   {
     echo "FAIL: $*"
     [ -f "$state" ] && grep -v '^menu \|^list cboFontSize=' "$state"
-    [ -f "$msgs" ] && cat "$msgs"
+    [ -f "$msg" ] && cat "$msg"
   } >&2
   exit 1
 }
@@ -69,19 +69,9 @@ colour() { printf '#%02x%02x%02x' $((8 * $1 + 8)) $((60 - 8 * $1)) $((12 * $1));
 frame_colours=" $(colour 1) $(colour 2) $(colour 3) $(colour 4) "
 
 cd "$tmp/set"
-XDG_CONFIG_HOME="$tmp/config" CORVANE_TEST_PROMPTER="$msgs" CORVANE_TEST_STATE="$state" "$tmp/bin/obwin" "$tmp/set/MAKE" &
-pid=$!
-until=$((SECONDS + 10))
-until [ -s "$state" ]; do
-  kill -0 "$pid" 2>/dev/null || fail "obwin ended while opening the file set"
-  [ "$SECONDS" -lt "$until" ] || fail "obwin did not settle after opening the file set"
-  sleep 0.05
-done
-grep -qx 'fileopen=1' "$state" || fail "the file set is not open"
-main="$(xdotool search --name '^Corvane - ' | head -1)"
-[ -n "$main" ] || fail "no main window"
+start_obwin create "$tmp/bin/obwin" "$tmp/set/MAKE"
 await 5 'editmode=8'
-read -r left top origin <<<"$(value canvasat)"
+read_canvas_position
 
 # ---- The open dialog, as the state shows it --------------------------------------------------------
 # A control's state line: "x y w h|shown|enabled|value" (a combo box's value is "index|text").
@@ -133,8 +123,8 @@ await_focus() {
     refresh
   done
 }
-said() { grep -qxF -- "$1" "$msgs" 2>/dev/null; }
-said_times() { grep -cxF -- "$1" "$msgs" 2>/dev/null; }
+said() { grep -qxF -- "$1" "$msg" 2>/dev/null; }
+said_times() { grep -cxF -- "$1" "$msg" 2>/dev/null; }
 # Waits for a dialog of that caption and gives its window the keyboard.
 await_dialog() {
   local until=$((SECONDS + 5)) window
@@ -300,7 +290,7 @@ run_steps() {
       choose "${keys[@]}"
       await 5 "editmode=$b"
       ;;
-    clickat) xdotool mousemove "$((left + a))" "$((top + b - origin))" sleep 0.02 click --delay 1 1 ;;
+    clickat) canvas_click "$a" "$b" ;;
     *) fail "unknown step: $verb" ;;
     esac
   done
@@ -551,16 +541,8 @@ STEPS
 
 # What the window shows is the composed picture of all of them.
 await 5 'windowisbuffer=1'
-choose f s
-skip_icon_update
-await 10 'changed=0'
-choose f x
-until=$((SECONDS + 5))
-while kill -0 "$pid" 2>/dev/null; do
-  [ "$SECONDS" -lt "$until" ] || fail "obwin did not end after File > Exit"
-  sleep 0.05
-done
-pid=""
+save_skipping_icons
+exit_obwin
 
 # ---- What Save left, read by two independent readers ------------------------------------------------
 # Each object as "#number|kind|name" and the fields that differ from a new object's defaults (the

@@ -9,12 +9,6 @@ set -uo pipefail
 obwin="$1"
 
 source "$(dirname "$0")/e2e_common.sh"
-fail() {
-  echo "FAIL: $*"
-  [ -f "$tmp/edit.state" ] && grep -v '^menu ' "$tmp/edit.state"
-  [ -f "$tmp/edit.msg" ] && cat "$tmp/edit.msg"
-  exit 1
-}
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 
 # The file set: two global boxes on screen 1 of folder 1, "A" red and "B" blue.
@@ -27,35 +21,14 @@ box='"dbObjType": 25, "dbObjAttr": 2, "dbOwnFID": 0, "dbOwnScrn": 1, "dbLevel": 
 ]" || fail "python3-dbf could not write the file set"
 
 cd "$tmp/set"
-state="$tmp/edit.state"
-CORVANE_TEST_PROMPTER="$tmp/edit.msg" CORVANE_TEST_STATE="$state" "$obwin" "$tmp/set/EDIT" &
-pid=$!
-deadline=$((SECONDS + 10))
-until [ -s "$state" ]; do
-  kill -0 "$pid" 2>/dev/null || fail "obwin ended while opening the file set"
-  [ "$SECONDS" -lt "$deadline" ] || fail "obwin did not settle after opening the file set"
-  sleep 0.05
-done
-grep -qx 'fileopen=1' "$state" || fail "the file set is not open"
-
-main="$(xdotool search --name '^Corvane - ' | head -1)"
-[ -n "$main" ] || fail "no main window"
+start_obwin edit "$obwin" "$tmp/set/EDIT"
 await 5 'editmode=8'  # a file opened by name starts in Try It mode
-refresh
-read -r left top origin <<<"$(value canvasat)"
-[ -n "${origin:-}" ] || fail "no canvas position in the state"
-# The X screen point of canvas point (x, y).
-at() { echo "$((left + $1)) $((top + $2 - origin))"; }
+read_canvas_position
 drag() {
-  read -r ax ay <<<"$(at "$1" "$2")"
-  read -r bx by <<<"$(at "$3" "$4")"
+  read -r ax ay <<<"$(canvas_point "$1" "$2")"
+  read -r bx by <<<"$(canvas_point "$3" "$4")"
   xdotool mousemove --sync "$ax" "$ay" mousedown 1 mousemove --sync "$(((ax + bx) / 2))" "$(((ay + by) / 2))" \
     mousemove --sync "$bx" "$by" mouseup 1
-}
-# (A synchronous move to where the pointer already is would wait for a motion that never comes.)
-click() {
-  read -r ax ay <<<"$(at "$1" "$2")"
-  xdotool mousemove "$ax" "$ay" sleep 0.1 click 1
 }
 
 # 1. Move mode: A (100,100)-(199,179) dragged 200 pixels down.
@@ -66,21 +39,15 @@ await 5 'changed=1'
 # 2. Copy mode: a click on A puts a copy 10 pixels right and down.
 choose e c
 await 5 'editmode=5'
-click 150 340
+canvas_click 150 340
 # 3. Delete mode: a click on B, and its question answered OK.
 choose e l
 await 5 'editmode=3'
-click 340 130
-for _ in $(seq 1 100); do grep -q "will be Deleted from Every Folder" "$tmp/edit.msg" 2>/dev/null && break; sleep 0.05; done
-grep -q "|Box 'B' will be Deleted from Every Folder in this File.$" "$tmp/edit.msg" || fail "no delete question"
+canvas_click 340 130
+await_said "|Box 'B' will be Deleted from Every Folder in this File.$"
 # 4. File > Save (its icon question answered No Update by Escape), then File > Exit.
-choose f s
-skip_icon_update
-await 10 'changed=0'
-choose f x
-for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$pid" 2>/dev/null && fail "obwin did not end after File > Exit"
-pid=""
+save_skipping_icons
+exit_obwin
 
 # The rows Save left, read by two independent readers: A moved, its copy, no B.
 perl - "$tmp/set" <<'PERL' >"$tmp/perl.out" 2>&1 || fail "Perl XBase: $(cat "$tmp/perl.out")"

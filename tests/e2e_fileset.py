@@ -1,18 +1,16 @@
 # Writes a file set of one folder, FOLDER1, and one screen with python3-dbf, for the end-to-end runs:
 # the objects, screens, folders and definitions tables with the fields and widths the program writes.
-# Usage: /usr/bin/python3 e2e_fileset.py <folder> <NAME> [objects as a JSON list of field:value rows]
+# Usage: /usr/bin/python3 e2e_fileset.py <folder> <NAME> [objects as a JSON list of field:value rows];
+# scripts that need other tables import write() and the tables' fields from it.
 import json
 import os
 import sys
 
 import dbf
 
-folder, name = sys.argv[1], sys.argv[2]
-objects = json.loads(sys.argv[3]) if len(sys.argv) > 3 else []
-
 
 # The reader names its tables .dbf; each is written so, then given the file set's extension.
-def write(extension, spec, rows):
+def write(folder, name, extension, spec, rows):
     scratch = os.path.join(folder, name + "_" + extension)
     t = dbf.Table(scratch, spec, dbf_type="db3")
     t.open(dbf.READ_WRITE)
@@ -38,7 +36,11 @@ DEFINITIONS = "dbVer400 C(1); dbType C(5); dbName C(20); dbFilter C(254); " + ";
     ["dbHddr%d C(70)" % i for i in range(1, 6)] + ["dbFtr%d C(70)" % i for i in range(1, 4)]) + \
     "; dbTpMargin N(2,0); dbBtMargin N(2,0); dbLtMargin N(2,0); dbRtMargin N(2,0); dbLines N(3,0); dbSpaces N(3,0)"
 
-write("STU", OBJECTS, [{k.lower(): v for k, v in row.items()} for row in objects])
-write("SCR", SCREENS, [{"dbownfid": 1, "dbownscrn": 1, "dbbackgrnd": "COLOR 32768"}])
-write("DBF", FOLDERS, [{"dbownfid": 1, "dbgotofid": "FOLDER1"}])
-write("DEF", DEFINITIONS, [])
+
+if __name__ == "__main__":
+    folder, name = sys.argv[1], sys.argv[2]
+    objects = json.loads(sys.argv[3]) if len(sys.argv) > 3 else []
+    write(folder, name, "STU", OBJECTS, [{k.lower(): v for k, v in row.items()} for row in objects])
+    write(folder, name, "SCR", SCREENS, [{"dbownfid": 1, "dbownscrn": 1, "dbbackgrnd": "COLOR 32768"}])
+    write(folder, name, "DBF", FOLDERS, [{"dbownfid": 1, "dbgotofid": "FOLDER1"}])
+    write(folder, name, "DEF", DEFINITIONS, [])

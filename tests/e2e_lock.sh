@@ -87,11 +87,7 @@ main="$(xdotool search --all --pid "$pid" --name '^Corvane - ' | head -1)"
 [ -n "$main" ] || fail "no main window of the first"
 open_menu "$pid" "$main" alt+s
 xdotool key f
-for _ in $(seq 1 100); do
-  xdotool search --onlyvisible --name '^Enter Folder Name' >/dev/null 2>&1 && break
-  sleep 0.05
-done
-xdotool search --onlyvisible --name '^Enter Folder Name' >/dev/null 2>&1 || fail "no folder name prompt"
+await_window '^Enter Folder Name'
 sleep 0.2
 xdotool key Return  # the prompt has the focus, its proposed name selected
 for _ in $(seq 1 100); do
@@ -158,7 +154,5 @@ for _ in $(seq 1 100); do
   sleep 0.05
 done
 [ "$(folders DEMO.DBF)" = "WELCOME,TOUR,FOLDER3" ] || fail "the first's save: $(folders DEMO.DBF) $(cat "$tmp/first.msg" 2>/dev/null)"
-if [ -s "$tmp/first.msg" ]; then
-  [ "$(grep -vc 'SERIAL.OB' "$tmp/first.msg")" -eq 0 ] || fail "the first showed: $(cat "$tmp/first.msg")"
-fi
+only_serial_notice "$tmp/first.msg" "the first"
 echo "PASS"

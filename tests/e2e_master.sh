@@ -23,59 +23,6 @@ command -v xdotool >/dev/null || fail "xdotool is not installed"
 cp -r "$demo" "$tmp/demo"
 mkdir -p "$tmp/masters"
 
-# Starts obwin ($1) on an application ($2) with its messages in $3.msg and its state in $3.state.
-start() {
-  state="$tmp/$3.state"
-  msg="$tmp/$3.msg"
-  rm -f "$state"
-  CORVANE_TEST_PROMPTER="$msg" CORVANE_TEST_STATE="$state" "$1" "$2" &
-  pid=$!
-  local deadline=$((SECONDS + 15))
-  until [ -s "$state" ]; do
-    kill -0 "$pid" 2>/dev/null || fail "$1 ended while opening $2"
-    [ "$SECONDS" -lt "$deadline" ] || fail "$1 did not settle after opening $2"
-    sleep 0.05
-  done
-  grep -qx 'fileopen=1' "$state" || fail "$2: the start file is not open"
-  main="$(xdotool search --pid "$pid" --name '^Corvane - ' | head -1)"
-  [ -n "$main" ] || fail "no main window"
-}
-value() { sed -n "s/^$1=//p" "$state"; }
-refresh() {
-  local before after
-  before="$(value seq)"
-  kill -USR1 "$pid" 2>/dev/null || fail "obwin ended"
-  for _ in $(seq 1 100); do
-    after="$(value seq)"
-    [ -n "$after" ] && [ "$after" != "$before" ] && return 0
-    sleep 0.02
-  done
-  fail "obwin wrote no state on request"
-}
-await() {
-  local until=$((SECONDS + $1)) line ok
-  shift
-  while :; do
-    refresh
-    ok=1
-    for line in "$@"; do grep -qx -- "$line" "$state" || { ok=0; break; }; done
-    [ "$ok" -eq 1 ] && return 0
-    [ "$SECONDS" -lt "$until" ] || fail "expected: $*"
-    sleep 0.05
-  done
-}
-# Application menu item by its key, from the main window.
-application() {
-  local windows
-  xdotool windowfocus --sync "$main" 2>/dev/null
-  windows="$(xdotool search --onlyvisible --pid "$pid" | wc -l)"
-  xdotool key alt+a
-  for _ in $(seq 1 100); do
-    [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt "$windows" ] && break
-    sleep 0.02
-  done
-  xdotool key "$1"
-}
 # The window of a dialog by its caption, focused.
 dialog() {
   local w
@@ -95,7 +42,7 @@ completed() {
 }
 # Application > Master into directory $1; $2 = dos for the DOS format.
 master() {
-  application m
+  choose a m
   dialog "Select Master Directory"
   xdotool key ctrl+a type --delay 5 "$1"
   xdotool key Return
@@ -113,8 +60,8 @@ master() {
 }
 
 # 1. The demo presented from its sources: screen 1 as composed.
-start "$obwin" "$tmp/demo/DEMO" sources
-application p
+start_obwin sources "$obwin" "$tmp/demo/DEMO"
+choose a p
 await 8 'presentation=1' 'screen=1' 'action=0' 'displayeffect=0' 'windowisbuffer=1'
 cp "$state.png" "$tmp/from-sources.png"
 xdotool key Escape
@@ -177,13 +124,11 @@ grep -q '|Downfold Conversion|' "$tmp/sources.msg" && fail "the DOS step said: $
 
 # 3. The sources away: the Windows master presents on its own.
 mv "$tmp/demo" "$tmp/demo-away"
-start "$win/obwin" "$win/DEMO" master
+start_obwin master "$win/obwin" "$win/DEMO"
 grep -q "$win/libobutil.so" "/proc/$pid/maps" || fail "the master's obwin does not use its own image library"
-application p
+choose a p
 await 8 'presentation=1' 'screen=1' 'action=0' 'displayeffect=0' 'windowisbuffer=1'
 diff="$(compare -metric AE "$tmp/from-sources.png" "$state.png" null: 2>&1)"
 [ "$diff" = "0" ] || fail "the master's screen 1 differs from the demo's in $diff pixels"
-if [ -s "$msg" ]; then
-  [ "$(grep -vc 'SERIAL.OB' "$msg")" -eq 0 ] || fail "the master showed: $(cat "$msg")"
-fi
+only_serial_notice "$msg" "the master"
 echo "PASS"

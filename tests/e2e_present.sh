@@ -12,54 +12,13 @@ obwin="$1"
 demo="$2"
 
 source "$(dirname "$0")/e2e_common.sh"
-fail() {
-  echo "FAIL: $*"
-  [ -f "$tmp/present.state" ] && grep -v '^menu ' "$tmp/present.state"
-  exit 1
-}
-
 command -v xdotool >/dev/null || fail "xdotool is not installed"
 [ -f "$demo/DEMO.app" ] || fail "no demo in $demo"
 cp -r "$demo" "$tmp/demo"
 cd "$tmp/demo"
 
-state="$tmp/present.state"
-CORVANE_TEST_PROMPTER="$tmp/present.msg" CORVANE_TEST_STATE="$state" "$obwin" "$tmp/demo/DEMO" &
-pid=$!
-deadline=$((SECONDS + 10))
-until [ -s "$state" ]; do
-  kill -0 "$pid" 2>/dev/null || fail "obwin ended while opening the demo: $(cat "$tmp/present.msg" 2>/dev/null)"
-  [ "$SECONDS" -lt "$deadline" ] || fail "obwin did not settle after opening the demo"
-  sleep 0.05
-done
-grep -qx 'fileopen=1' "$state" || fail "the demo's start file is not open"
+start_obwin present "$obwin" "$tmp/demo/DEMO"
 
-value() { sed -n "s/^$1=//p" "$state"; }
-# A fresh state from obwin: asks for it and waits for its next sequence number.
-refresh() {
-  local before after
-  before="$(value seq)"
-  kill -USR1 "$pid" 2>/dev/null || fail "obwin ended: $(cat "$tmp/present.msg" 2>/dev/null)"
-  for _ in $(seq 1 100); do
-    after="$(value seq)"
-    [ -n "$after" ] && [ "$after" != "$before" ] && return 0
-    sleep 0.02
-  done
-  fail "obwin wrote no state on request"
-}
-# Waits (at most $1 seconds) for a state holding every line given.
-await() {
-  local until=$((SECONDS + $1)) line ok
-  shift
-  while :; do
-    refresh
-    ok=1
-    for line in "$@"; do grep -qx -- "$line" "$state" || { ok=0; break; }; done
-    [ "$ok" -eq 1 ] && return 0
-    [ "$SECONDS" -lt "$until" ] || fail "expected: $*"
-    sleep 0.05
-  done
-}
 # The X screen's picture area equals the composed bitmap scaled to it; retried until painted.
 shows_composed() {
   local until=$((SECONDS + 3)) area w h x y diff
@@ -83,16 +42,7 @@ shows_composed() {
 }
 
 # 1. Application > Preview from the menu bar's keys: screen 1 presented, its window as composed.
-main="$(xdotool search --name '^Corvane - ' | head -1)"
-[ -n "$main" ] || fail "no main window"
-xdotool windowfocus --sync "$main" key alt+a
-# The Application menu is open when a new window of obwin shows.
-windows="$(xdotool search --onlyvisible --pid "$pid" | wc -l)"
-for _ in $(seq 1 100); do
-  [ "$(xdotool search --onlyvisible --pid "$pid" | wc -l)" -gt "$windows" ] && break
-  sleep 0.02
-done
-xdotool key p
+choose a p
 await 5 'presentation=1' 'previewing=1' 'canvas=presentation' 'screen=1' 'action=0' 'displayeffect=0' \
   'windowisbuffer=1'
 sweeps_before="$(value sweeps)"
@@ -123,7 +73,5 @@ await 5 'presentation=0' 'previewing=0' 'screen=2' 'action=0'
 grep -q '^title=Corvane - .*DEMO' "$state" || fail "caption after the presentation: $(value title)"
 [ -n "$(xdotool search --onlyvisible --name '^Corvane - ')" ] || fail "the main window is not shown"
 
-if [ -s "$tmp/present.msg" ]; then
-  [ "$(grep -vc 'SERIAL.OB' "$tmp/present.msg")" -eq 0 ] || fail "the presentation showed: $(cat "$tmp/present.msg")"
-fi
+only_serial_notice "$msg" "the presentation"
 echo "PASS"

@@ -27,9 +27,7 @@ grep -qx 'fileopen=0' "$tmp/first.state" || fail "a file is open after a start w
 grep -qx 'menu mnuHelpItem(4)=About Corvane...|1|0' "$tmp/first.state" || fail "Help menu: $(grep mnuHelpItem "$tmp/first.state")"
 grep -qx 'menu mnuFileItem(3)=&Save|0|0' "$tmp/first.state" || fail "File > Save is enabled without a file"
 # Without a serial device table the only message is about that table.
-if [ -s "$tmp/first.msg" ]; then
-  [ "$(grep -vc 'SERIAL.OB' "$tmp/first.msg")" -eq 0 ] || fail "the first start showed: $(cat "$tmp/first.msg")"
-fi
+only_serial_notice "$tmp/first.msg" "the first start"
 
 # 2. A second start shows its message and ends; the first keeps running.
 CORVANE_TEST_PROMPTER="$tmp/second.msg" timeout 30 "$obwin"

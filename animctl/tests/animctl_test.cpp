@@ -73,16 +73,7 @@ protected:
         write("slow.flc", solidAnimation(4, 200));
         write("bad.flc", fliwriter::Bytes(300, 0x41));
         // A 2 x 1 8-bit picture and a script of two animations and the picture.
-        fliwriter::Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
-        fliwriter::put32(bmp, 14 + 40 + 8);
-        fliwriter::put32(bmp, 40);
-        fliwriter::put32(bmp, 2);
-        fliwriter::put32(bmp, 1);
-        fliwriter::put16(bmp, 1);
-        fliwriter::put16(bmp, 8);
-        for (int i = 0; i < 6; ++i) fliwriter::put32(bmp, i == 4 ? 2 : 0);
-        for (std::uint8_t v : {0, 0, 0, 0, 255, 255, 255, 0, 1, 0, 0, 0}) bmp.push_back(v);
-        write("still.bmp", bmp);
+        write("still.bmp", fliwriter::tinyBmp());
         std::string script = "ANIMSCRIPT\nfive.flc\nOTHER.FLC\nstill.bmp\n";
         write("show.scr", fliwriter::Bytes(script.begin(), script.end()));
         write("tune.wav", waveFile(3000));

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/application.h"
+#include "bench/support/bench_files.h"
 #include "apps/dosconvert.h"
 #include "apps/doslayout.h"
 #include "apps/fontmap.h"
@@ -51,14 +52,8 @@ void WriteTable(const std::string& path, const std::vector<FieldDef>& fields,
 // The scratch folder as program directory with ob.ini, the font table and the DOS run-time files.
 void Prepare() {
     if (!gDir.empty()) return;
-    gDir = fs::temp_directory_path() / ("corvane-apps-bench-" + std::to_string(::getpid()));
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(gDir, ignored);
-    });
-    fs::create_directories(gDir / "config" / "corvane");
-    Write(gDir / "config" / "corvane" / "ob.ini", "[Misc]\r\nUseIcons=0\r\n");
-    ::setenv("XDG_CONFIG_HOME", (gDir / "config").string().c_str(), 1);
+    gDir = benchsupport::ScratchFolder("corvane-apps-bench");
+    benchsupport::UseScratchSettings(gDir);
     const fs::path dosrt = fs::path(CORVANE_SOURCE_DIR) / "dosrt";
     fs::copy(dosrt, gDir, fs::copy_options::recursive);
     fs::remove(gDir / "CMakeLists.txt");

@@ -2,12 +2,12 @@
 // read-out; target under 0.2 ms), EndMove of a box on a screen of 200 objects (target under 5 ms), and the
 // first NextObjectNumber of a file of 50,000 objects (target under 20 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "bench/support/bench_canvas.h"
+#include "bench/support/bench_files.h"
 #include "core/base/settings.h"
 #include "present/show/canvascontrols.h"
 #include "core/fileset.h"
@@ -16,9 +16,7 @@
 #include "editor/canvasedit.h"
 #include "editor/editor_links.h"
 #include "editor/objects.h"
-#include "imagelib/client/obutil.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/forms/application.h"
 #include "platform/forms/canvas.h"
 #include "platform/gdi/dc.h"
 #include "present/objectload.h"
@@ -39,60 +37,22 @@ struct Scene {
 };
 
 void addObject(int kind, int x, int y, int w, int h, int level, const std::string& name, int screen = 1) {
-    d4append_blank(gSTU.table);
-    f4assign_int(gSTU.dbObjType, kind);
-    f4assign_long(gSTU.dbObjNum, d4recno(gSTU.table));
-    f4assign_int(gSTU.dbX1, x);
-    f4assign_int(gSTU.dbY1, y);
-    f4assign_int(gSTU.dbX2, x + w - 1);
-    f4assign_int(gSTU.dbY2, y + h - 1);
-    f4assign_int(gSTU.dbLevel, level);
-    f4assign_int(gSTU.dbObjAttr, 2);
-    f4assign_long(gSTU.dbObjFGC, static_cast<long>(gdi::rgb(255, 255, 0)));
-    f4assign_long(gSTU.dbObjBGC, static_cast<long>(gdi::rgb(30 * level, 90, 160)));
-    f4assign(gSTU.dbObjName, name);
-    f4assign_int(gSTU.dbOwnScrn, screen);
-    f4assign_int(gSTU.dbShowName, 1);
-    f4assign_int(gSTU.dbClickOK, 1);
-    f4assign(gSTU.dbFntName, "Arial");
-    f4assign_int(gSTU.dbFntSize, 10);
+    benchsupport::AppendObject({.kind = kind, .x = x, .y = y, .w = w, .h = h, .level = level, .name = name,
+                                .screen = screen, .back = gdi::rgb(30 * level, 90, 160), .clickable = true});
 }
 
 Scene& scene() {
     static Scene s = [] {
         Scene sc;
-        static int argc = 1;
-        static char name[] = "bench_editor";
-        static char* argv[] = {name, nullptr};
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        ::setenv("CORVANE_OBUTIL_SHM", "private", 1);
-        if (!forms::haveApplication()) forms::initApplication(argc, argv);
-        obutil::setLibraryPath(std::string(CORVANE_BIN_DIR) + "/libobutil.so");
-        sc.dir = fs::temp_directory_path() / ("corvane-bench-editor-" + std::to_string(::getpid()));
-        fs::remove_all(sc.dir);
-        fs::create_directories(sc.dir);
+        sc.dir = benchsupport::StartImageProgram("bench_editor", "corvane-bench-editor");
         dosfs::changeDirectory(sc.dir.string());
-        gdi::Display::instance().configure(640, 480, 16);
-        obutil::SETPELDEPTH(0);
-        gPelDepth = 16;
-        gScreenWidthPx = 640;
-        gScreenHeightPx = 480;
-        InitButtonKinds();
-        sc.canvas = std::make_unique<forms::Canvas>();
-        sc.canvas->resize(640, 480);
-        sc.canvas->createSurfaces();
+        sc.canvas = benchsupport::MakeCanvas640x480x16();
         sc.controls.build(sc.canvas.get());
-        gCanvas = sc.canvas.get();
-        ReadCanvasSurfaces();
         gButtonBevelWidth = 3;
         gButtonBezelOffset = 4;
         gDeskColor = static_cast<std::int32_t>(gdi::rgb(0, 128, 0));
 
-        gDbHandle = d4init_v();
-        code4exclusive(gDbHandle, 1);
-        gWorkDir = sc.dir.string() + "/";
-        gWorkName = "E";
-        OpenObjectsTable(gWorkDir + gWorkName);
+        benchsupport::OpenWorkObjects(sc.dir, "E");
         // 200 objects over the screen: boxes and captioned buttons on three levels.
         for (int i = 0; i < 200; ++i) {
             const int x = 10 + (i % 20) * 31, y = 10 + (i / 20) * 46, level = 1 + i % 3;
@@ -101,12 +61,7 @@ Scene& scene() {
             else
                 addObject(25, x, y, 30, 40, level, "");
         }
-        d4flush(gSTU.table);
-        OpenFoldersTable(gWorkDir + gWorkName);
-        OpenScreensTable(gWorkDir + gWorkName);
-        gFileOpen = true;
-        gFolderId = gFolderRec = 1;
-        gScreenNo = gScreenCount = 1;
+        benchsupport::OpenWorkFileAtFirstScreen();
         gEditMode = kMoveMode;
         DisplayScreen();
         return sc;
@@ -184,11 +139,4 @@ BENCHMARK(BM_FirstNextObjectNumber50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(scene().dir);
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
+int main(int argc, char** argv) { benchsupport::RunBenchmarks(argc, argv); }

@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/support/bench_files.h"
 #include "common/fileutil.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
@@ -27,8 +27,6 @@
 #include "editor/dialogs/frmGotoButton.h"
 #include "editor/editor_globals.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/forms/application.h"
-#include "platform/forms/msgbox.h"
 #include "present/render.h"
 
 namespace fs = std::filesystem;
@@ -39,12 +37,7 @@ constexpr int kFolders = 10000;
 constexpr int kObjects = 50000;
 constexpr int kScreens = 20;
 
-class SilentPrompter : public forms::Prompter {
-public:
-    int messageBox(const std::string&, const std::string&, int) override { return forms::IDNO; }
-};
-
-SilentPrompter gPrompter;
+benchsupport::SilentPrompter gPrompter;
 fs::path gDir;
 
 // A new file set in a scratch folder: 10,000 folders named in reverse of their ids, sorted by name in
@@ -53,25 +46,7 @@ fs::path gDir;
 // objects table, as another file of the directory.
 void MakeBigFileSet() {
     if (!gDir.empty()) return;
-    static int argc = 1;
-    static char name[] = "editor_dialogs_bench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    forms::initApplication(argc, argv);
-    gDir = fs::temp_directory_path() / ("corvane-dialogs-bench-" + std::to_string(::getpid()));
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(gDir, ignored);
-    });
-    fs::create_directories(gDir / "config" / "corvane");
-    { std::ofstream(gDir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n"; }
-    ::setenv("XDG_CONFIG_HOME", (gDir / "config").string().c_str(), 1);
-    SetSettingsFatalHook([] {});
-    forms::setPrompter(&gPrompter);
-    SetProgramEndHandler([] {});
-    dosfs::changeDirectory(gDir.string());
-    gDbHandle = d4init_v();
-    code4exclusive(gDbHandle, 1);
+    gDir = benchsupport::StartFileSetProgram("editor_dialogs_bench", "corvane-dialogs-bench", &gPrompter);
     const int kinds[] = {15, 51, 60, 75, 55, 85, 90, 20, 48, 45, 70, 120, 100, 150, 115, 155, 185, 190, 170, 53, 54, 200, 3};
     for (int i = 0; i < kButtonKindCount; ++i) gButtonKinds[i + 1] = kinds[i];
 

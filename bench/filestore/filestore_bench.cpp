@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/support/bench_files.h"
 #include "common/fileutil.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
@@ -13,7 +13,6 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "platform/dosfs/dosfs.h"
-#include "platform/forms/application.h"
 #include "platform/forms/commondialog.h"
 #include "platform/forms/msgbox.h"
 
@@ -24,9 +23,9 @@ namespace {
 constexpr int kFolders = 10000;
 constexpr int kObjects = 50000;
 
-class SilentPrompter : public forms::Prompter {
+// Answers No, and the next Save As with savePath.
+class SilentPrompter : public benchsupport::SilentPrompter {
 public:
-    int messageBox(const std::string&, const std::string&, int) override { return forms::IDNO; }
     int commonDialog(forms::CommonDialogRequest& request) override {
         if (savePath.empty()) return forms::kDialogCancel;
         request.fileName = savePath;
@@ -42,25 +41,7 @@ fs::path gDir;
 // Builds BIG in a scratch folder once: folders with an image and two data columns, objects on 20 screens.
 void MakeBigFileSet() {
     if (!gDir.empty()) return;
-    static int argc = 1;
-    static char name[] = "filestore_bench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    forms::initApplication(argc, argv);
-    gDir = fs::temp_directory_path() / ("corvane-filestore-bench-" + std::to_string(::getpid()));
-    std::atexit([] {
-        std::error_code ignored;
-        fs::remove_all(gDir, ignored);
-    });
-    fs::create_directories(gDir / "config" / "corvane");
-    { std::ofstream(gDir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n"; }
-    ::setenv("XDG_CONFIG_HOME", (gDir / "config").string().c_str(), 1);
-    SetSettingsFatalHook([] {});
-    forms::setPrompter(&gPrompter);
-    SetProgramEndHandler([] {});
-    dosfs::changeDirectory(gDir.string());
-    gDbHandle = d4init_v();
-    code4exclusive(gDbHandle, 1);
+    gDir = benchsupport::StartFileSetProgram("filestore_bench", "corvane-filestore-bench", &gPrompter);
 
     NewFile();
     auto addObject = [](int kind, long num, long folder, int screen, const char* options, long width) {

@@ -3,7 +3,6 @@
 // scroll (under 2 ms) and one number picture (under 1 us); python3-dbf filters the same rows from the
 // same table, and the ratio of its time to the search's is printed.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/bench_files.h"
 #include "core/base/globals.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
@@ -20,7 +20,6 @@
 #include "folderdata/report.h"
 #include "folderdata/search.h"
 #include "folderdata/tableview.h"
-#include "platform/forms/application.h"
 #include "present/pictures.h"
 #include "present/render.h"
 
@@ -52,20 +51,11 @@ void addField(int num, const char* name, const char* options, int width, const c
 Scene& scene() {
     static Scene s = [] {
         Scene n;
-        static int argc = 1;
-        static char name[] = "bench_folderdata";
-        static char* argv[] = {name, nullptr};
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        forms::initApplication(argc, argv);
-        n.dir = fs::temp_directory_path() / ("corvane-bench-folderdata-" + std::to_string(::getpid()));
-        fs::create_directories(n.dir);
-        gDbHandle = d4init_v();
-        code4exclusive(gDbHandle, 1);
-        gWorkDir = n.dir.string() + "/";
-        gWorkName = "B";
-        gFileDir = gWorkDir;
+        benchsupport::StartApplication("bench_folderdata");
+        n.dir = benchsupport::ScratchFolder("corvane-bench-folderdata");
+        gFileDir = n.dir.string() + "/";
         gFileName = "B";
-        OpenObjectsTable(gWorkDir + gWorkName);
+        benchsupport::OpenWorkObjects(n.dir, "B");
         addField(1, "Name", "2", 20, "");
         addField(2, "Amount", "1", 10, "0.00");
         addField(3, "Born", "3", 8, "mm/dd/yy");
@@ -191,12 +181,8 @@ print(n, best * 1000.0)
     return ms;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    // The ratio: the engine's search with its count against python3-dbf's filter of the same rows.
+// The ratio: the engine's search with its count against python3-dbf's filter of the same rows.
+void PrintRatioToPeer() {
     scene();
     const auto start = std::chrono::steady_clock::now();
     constexpr int kRuns = 20;
@@ -211,8 +197,8 @@ int main(int argc, char** argv) {
     const double peerMs = PeerFilterMilliseconds(theirs);
     std::printf("search of %d folders: %.3f ms (%ld matches); python3-dbf filter: %.3f ms (%ld matches); ratio %.1fx\n",
                 kFolders, oursMs, ours, peerMs, theirs, peerMs > 0 ? peerMs / oursMs : 0.0);
-    benchmark::Shutdown();
-    fs::remove_all(scene().dir);
-    std::fflush(nullptr);
-    std::_Exit(0);
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { benchsupport::RunBenchmarks(argc, argv, PrintRatioToPeer); }

@@ -5,7 +5,6 @@
 // (300 ms) beside ImageMagick's own convert of it, and a 640 x 480 frame decoded and laid into the
 // overlay (5 ms).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <QPainter>
@@ -13,9 +12,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
+#include "bench/support/bench_canvas.h"
+#include "bench/support/bench_files.h"
 #include "core/base/globals.h"
 #include "core/base/settings.h"
 #include "core/fileset.h"
@@ -43,70 +43,20 @@ struct Scene {
 };
 
 void writeTga16(const fs::path& file, int w, int h, gdi::ColorRef colour) {
-    std::string b(18, '\0');
-    b[2] = 2, b[12] = char(w & 0xFF), b[13] = char(w >> 8), b[14] = char(h & 0xFF), b[15] = char(h >> 8), b[16] = 16;
-    b[17] = 0x20;
     const int word = ((gdi::redOf(colour) >> 3) << 10) | ((gdi::greenOf(colour) >> 3) << 5) | (gdi::blueOf(colour) >> 3);
-    for (int i = 0; i < w * h; ++i) {
-        // A gradient, so that the picture is not one colour.
-        const int v = (word + (i % w) / 20) & 0x7FFF;
-        b.push_back(char(v & 0xFF));
-        b.push_back(char(v >> 8));
-    }
-    std::ofstream(file, std::ios::binary) << b;
-}
-
-void addObject(int kind, int x, int y, int w, int h, const std::string& name, long owner, int screen,
-               const std::string& text = "") {
-    d4append_blank(gSTU.table);
-    f4assign_int(gSTU.dbObjType, kind);
-    f4assign_long(gSTU.dbObjNum, d4recno(gSTU.table));
-    f4assign_int(gSTU.dbX1, x);
-    f4assign_int(gSTU.dbY1, y);
-    f4assign_int(gSTU.dbX2, x + w - 1);
-    f4assign_int(gSTU.dbY2, y + h - 1);
-    f4assign_int(gSTU.dbLevel, 1 + d4recno(gSTU.table) % 5);
-    f4assign_int(gSTU.dbObjAttr, 2);
-    f4assign_long(gSTU.dbObjFGC, static_cast<long>(gdi::rgb(255, 255, 0)));
-    f4assign_long(gSTU.dbObjBGC, static_cast<long>(gdi::rgb(40, 90, 160)));
-    f4assign(gSTU.dbObjName, name);
-    f4assign_long(gSTU.dbOwnFID, owner);
-    f4assign_int(gSTU.dbOwnScrn, screen);
-    f4assign_int(gSTU.dbShowName, 1);
-    f4assign_int(gSTU.dbClickOK, 1);
-    f4assign(gSTU.dbFntName, "Arial");
-    f4assign_int(gSTU.dbFntSize, 10);
-    f4assign(gSTU.dbCommon1C, text);
+    // A gradient, so that the picture is not one colour.
+    benchsupport::WriteTga16(file, w, h, [&](int x, int) { return std::uint16_t((word + x / 20) & 0x7FFF); });
 }
 
 Scene& scene() {
     static Scene s = [] {
         Scene sc;
-        static int argc = 1;
-        static char name[] = "bench_images";
-        static char* argv[] = {name, nullptr};
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        ::setenv("CORVANE_OBUTIL_SHM", "private", 1);
         ::setenv("CORVANE_INI", "/nonexistent/corvane.ini", 1);
-        if (!forms::haveApplication()) forms::initApplication(argc, argv);
-        obutil::setLibraryPath(std::string(CORVANE_BIN_DIR) + "/libobutil.so");
-        sc.dir = fs::temp_directory_path() / ("corvane-bench-images-" + std::to_string(::getpid()));
-        fs::remove_all(sc.dir);
-        fs::create_directories(sc.dir);
+        sc.dir = benchsupport::StartImageProgram("bench_images", "corvane-bench-images");
         fs::copy_file(fs::path(CORVANE_BIN_DIR) / "default.pal", sc.dir / "default.pal");
         dosfs::changeDirectory(sc.dir.string());
-        gdi::Display::instance().configure(640, 480, 16);
-        obutil::SETPELDEPTH(0);
-        gPelDepth = 16;
-        gScreenWidthPx = 640;
-        gScreenHeightPx = 480;
-        InitButtonKinds();
+        sc.canvas = benchsupport::MakeCanvas640x480x16();
         InitColorNames();
-        sc.canvas = std::make_unique<forms::Canvas>();
-        sc.canvas->resize(640, 480);
-        sc.canvas->createSurfaces();
-        gCanvas = sc.canvas.get();
-        ReadCanvasSurfaces();
         gProgramDir = sc.dir.string();
         gIconPath = sc.dir.string();
         gBackgroundPath = sc.dir.string();
@@ -115,30 +65,22 @@ Scene& scene() {
         gButtonBezelOffset = 4;
         gUseIcons = 2;
 
-        gDbHandle = d4init_v();
-        code4exclusive(gDbHandle, 1);
-        gWorkDir = sc.dir.string() + "/";
-        gWorkName = "I";
-        OpenObjectsTable(gWorkDir + gWorkName);
+        benchsupport::OpenWorkObjects(sc.dir, "I");
         // 20 objects on screen 1: boxes, texts and captioned buttons.
         for (int i = 0; i < 20; ++i) {
-            const int x = 20 + (i % 5) * 120, y = 30 + (i / 5) * 110;
-            if (i % 3 == 0) addObject(25, x, y, 90, 70, "", 0, 1);
-            else if (i % 3 == 1) addObject(40, x, y, 100, 20, "T" + std::to_string(i), 0, 1, "Caption " + std::to_string(i));
-            else addObject(15, x, y, 80, 30, "Go " + std::to_string(i), 0, 1);
+            const int x = 20 + (i % 5) * 120, y = 30 + (i / 5) * 110, level = 1 + (i + 1) % 5;
+            if (i % 3 == 0)
+                benchsupport::AppendObject({.kind = 25, .x = x, .y = y, .w = 90, .h = 70, .level = level, .clickable = true});
+            else if (i % 3 == 1)
+                benchsupport::AppendObject({.kind = 40, .x = x, .y = y, .w = 100, .h = 20, .level = level,
+                                            .name = "T" + std::to_string(i), .text = "Caption " + std::to_string(i),
+                                            .clickable = true});
+            else
+                benchsupport::AppendObject({.kind = 15, .x = x, .y = y, .w = 80, .h = 30, .level = level,
+                                            .name = "Go " + std::to_string(i), .clickable = true});
         }
-        d4flush(gSTU.table);
-        OpenFoldersTable(gWorkDir + gWorkName);
-        OpenScreensTable(gWorkDir + gWorkName);
         writeTga16(sc.dir / "HILLS.b16", 640, 480, gdi::rgb(90, 140, 200));
-        d4append_blank(gSCR.table);
-        f4assign_long(gSCR.dbOwnFID, 1);
-        f4assign_int(gSCR.dbOwnScrn, 1);
-        f4assign(gSCR.dbBackGrnd, "HILLS");
-        d4flush(gSCR.table);
-        gFileOpen = true;
-        gFolderId = gFolderRec = 1;
-        gScreenNo = gScreenCount = 1;
+        benchsupport::OpenWorkFileAtFirstScreen("HILLS");
         return sc;
     }();
     return s;
@@ -320,11 +262,4 @@ BENCHMARK(BM_CaptureFrame640x480DecodedIntoTheOverlay)->Unit(benchmark::kMillise
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(scene().dir);
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
+int main(int argc, char** argv) { benchsupport::RunBenchmarks(argc, argv); }

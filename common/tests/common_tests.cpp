@@ -11,6 +11,8 @@
 #include "common/errorlog.h"
 #include "common/fileutil.h"
 #include "platform/dosfs/dosfs.h"
+#include "testsupport/file_bytes.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,10 +21,7 @@ namespace {
 class ScratchDir : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("common-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testsupport::FreshTestFolder("common");
         saved = dosfs::currentHostDirectory();
         dosfs::setDrive('C', dir.string());
         ASSERT_TRUE(dosfs::changeDirectory("C:\\"));
@@ -33,12 +32,7 @@ protected:
         dosfs::reloadConfiguration();
         fs::remove_all(dir);
     }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path dir;
     std::string saved;
 };

@@ -12,6 +12,7 @@
 
 #include "common/fileutil.h"
 #include "core/base/globals.h"
+#include "platform/forms/dialogbuttons.h"
 #include "platform/forms/msgbox.h"
 
 frmGetName::frmGetName(QWidget* parent) : QDialog(parent) {
@@ -29,18 +30,8 @@ frmGetName::frmGetName(QWidget* parent) : QDialog(parent) {
     row->addWidget(lblName);
     row->addWidget(txtGetName);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    cmdOK = new QPushButton("OK", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    cmdOK->setAutoDefault(true);
-    cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons);
+    forms::MakeOkCancel(this, cmdOK, cmdCancel);
+    layout->addLayout(forms::ButtonRow({cmdOK, cmdCancel}));
     connect(cmdOK, &QPushButton::clicked, this, &frmGetName::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmGetName::cmdCancel_Click);
     setFixedSize(sizeHint());

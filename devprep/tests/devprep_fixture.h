@@ -19,6 +19,7 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/xbase/kit.h"
 #include "platform/xbase/tests/support.h"
+#include "testsupport/serial_rows.h"
 
 namespace devprep_test {
 
@@ -59,18 +60,9 @@ protected:
         const Code4 code = d4init_v();
         const Data4 t = CreateSerialTable(code, table());
         ASSERT_GT(t, 0);
-        for (const Row& r : rows) {
-            d4append_blank(t);
-            f4assign(d4field(t, "DB_DEVICE"), r.device);
-            f4assign(d4field(t, "DB_SELECTE"), r.selected ? "T" : "F");
-            f4assign(d4field(t, "DB_ACTION"), r.action);
-            f4assign(d4field(t, "DB_COMMAND"), r.action.empty() ? "" : "'" + r.action + "' 0DH");
-            f4assign(d4field(t, "DB_COMPORT"), r.port);
-            f4assign_long(d4field(t, "DB_BAUD"), r.baud);
-            f4assign(d4field(t, "DB_PARITY"), r.parity);
-            f4assign_int(d4field(t, "DB_DATA"), r.data);
-            f4assign_int(d4field(t, "DB_STOP"), r.stop);
-        }
+        for (const Row& r : rows)
+            AppendSerialRows(t, {{r.device, r.action, r.action.empty() ? "" : "'" + r.action + "' 0DH", r.port, r.baud,
+                                  r.parity, r.data, r.stop, r.selected}});
         ASSERT_EQ(d4close(t), 0);
         d4initUndo(code);
     }

@@ -24,6 +24,7 @@
 #include "present/render.h"
 #include "present/show/buttons.h"
 #include "present/show/keypad.h"
+#include "testsupport/command_output.h"
 #include "testsupport/modal_answer.h"
 
 namespace {
@@ -36,17 +37,6 @@ struct ButtonSettings {
     std::string name, options, field, file, c1, c2, c3, c4;
     long n1 = 0;
 };
-
-std::string run(const std::string& command) {
-    std::string out;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        ::pclose(p);
-    }
-    return out;
-}
 
 class DataActionTest : public FolderDataTest {
 protected:
@@ -225,7 +215,7 @@ while (my ($k, $v) = $x->fetch) { push @keys, ($k =~ s/\s+$//r) . "=$v"; }
 print "gotofid ", join(",", @keys), "\n";
 )PERL";
     std::ofstream(dir / "read.pl") << perl;
-    const std::string out = run("perl " + (dir / "read.pl").string() + " " + dir.string() + " 2>&1");
+    const std::string out = testsupport::CommandOutput("perl " + (dir / "read.pl").string() + " " + dir.string() + " 2>&1");
     EXPECT_NE(out.find("row 7 FOLDER7 \n"), std::string::npos) << out;
     EXPECT_NE(out.find("row 8 FOLDER8 Maybe\n"), std::string::npos) << "the new folder got the first, then the last";
     EXPECT_EQ(out.find("row 9"), std::string::npos) << out;
@@ -238,7 +228,7 @@ print(len(t), t[-1].dbownfid, t[-1].dbgotofid.strip(), t[-1].f4.strip())
 t.close()
 )PY";
     std::ofstream(dir / "read.py") << py;
-    EXPECT_EQ(run("/usr/bin/python3 " + (dir / "read.py").string() + " " + dir.string() + " 2>&1"), "8 8 FOLDER8 Maybe\n");
+    EXPECT_EQ(testsupport::CommandOutput("/usr/bin/python3 " + (dir / "read.py").string() + " " + dir.string() + " 2>&1"), "8 8 FOLDER8 Maybe\n");
 }
 
 TEST_F(DataActionTest, AnswerAndKeypadNamingTheOpenFileWriteThroughItsTables) {
@@ -300,13 +290,7 @@ TEST_F(DataActionTest, CompareOrdersByTypeAndEndsOnMissingColumns) {
     EXPECT_EQ(compare("Nowhere", 0, "A"), "none");
     EXPECT_TRUE(Asked("Selected Data Field Not Found"));
     // A field saved since: the message, and nothing after it.
-    TestObject later;
-    later.kind = 10;
-    later.name = "Later";
-    later.options = "2";
-    later.common2N = 5;
-    later.objNum = 9;
-    AddObject(later);
+    AddLaterField(5);
     EXPECT_EQ(compare("Later", 0, "A"), "none");
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].prompt, "Data Field Not Found in DBF File");
@@ -350,13 +334,7 @@ TEST_F(DataActionTest, WriteOverwritesAppendsAndReadsTheFirstLine) {
     write(3, "Amount", "BIG.TXT");
     EXPECT_TRUE(Asked("ERROR:  Number Too Large for Data Field")) << "one bounded line, refused as too wide";
     EXPECT_EQ(FolderText(1, "F2"), "    100.00");
-    TestObject later;
-    later.kind = 10;
-    later.name = "Later";
-    later.options = "2";
-    later.common2N = 5;
-    later.objNum = 9;
-    AddObject(later);
+    AddLaterField(5);
     write(1, "Later", "OUT.TXT");
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].prompt, "Error reading data base");

@@ -83,6 +83,16 @@ void FolderDataTest::BuildFileSet() {
     BuildScreenObjectList();
 }
 
+void FolderDataTest::AddLaterField(int width) {
+    TestObject later;
+    later.kind = 10;
+    later.name = "Later";
+    later.options = "2";
+    later.common2N = width;
+    later.objNum = 9;
+    AddObject(later);
+}
+
 long FolderDataTest::AddDefinition(const std::string& kind, const std::string& name,
                                    const std::map<long, std::string>& texts, int lines, int spaces, int top, int bottom,
                                    int left, int right) {

@@ -50,6 +50,9 @@ protected:
             if (pass(r)) ids.push_back(r.id);
         return ids;
     }
+    // Appends a character data field "Later" (object number 9) of that width, one that no definition
+    // row has a column for.
+    void AddLaterField(int width);
     bool Asked(const std::string& prompt) const;
     // The folders-table text of a column in a folder row.
     std::string FolderText(long recno, const std::string& column);

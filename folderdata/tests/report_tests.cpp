@@ -18,6 +18,7 @@
 #include "folderdata/report.h"
 #include "folderdata_fixture.h"
 #include "platform/dosfs/dosfs.h"
+#include "testsupport/command_output.h"
 #include "testsupport/modal_answer.h"
 #include "testsupport/scoped_env.h"
 
@@ -68,16 +69,7 @@ protected:
         s << std::ifstream(txt).rdbuf();
         return s.str();
     }
-    static std::string Run(const std::string& command) {
-        std::string out;
-        if (FILE* p = ::popen(command.c_str(), "r")) {
-            char buffer[4096];
-            std::size_t n;
-            while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-            ::pclose(p);
-        }
-        return out;
-    }
+    static std::string Run(const std::string& command) { return testsupport::CommandOutput(command); }
     std::unique_ptr<ScopedEnv> env_;
 };
 
@@ -146,13 +138,7 @@ TEST_F(ReportTest, ColumnsFollowOrderAndWidthWithEmptyCellsKept) {
 TEST_F(ReportTest, MissingDefinitionColumnIsReportedOnceAndTheOthersStaySorted) {
     d4go(gDEF.table, AddDefinition("PRN", "R", {{kNameField, "2"}, {kAmountField, "1"}, {kBornField, "3"}},
                                    /*lines*/ 16, 60, 0, 0, 1, 1));
-    TestObject later;
-    later.kind = 10;
-    later.name = "Later";
-    later.options = "2";
-    later.common2N = 4;
-    later.objNum = 9;
-    AddObject(later);
+    AddLaterField(4);
     UsePdf(dir / "r.pdf");
     PrintReportPages();  // 16 lines hold 11 rows a page: two pages
     int shown = 0;

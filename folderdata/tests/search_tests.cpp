@@ -185,13 +185,7 @@ TEST_F(SearchTest, RefusedSearchesLeaveTheViewAsItWas) {
 }
 
 TEST_F(SearchTest, ADataFieldWithoutADefinitionColumnStopsSearchAndSort) {
-    TestObject added;
-    added.kind = 10;
-    added.name = "Later";
-    added.options = "2";
-    added.common2N = 5;
-    added.objNum = 9;
-    AddObject(added);
+    AddLaterField(5);
     const long rec = AddDefinition("QSRCH", "ANY", {{kNameField, "ANN"}});
     d4go(gDEF.table, rec);
     EXPECT_EQ(ApplySearchCriteria(false), "");

@@ -170,13 +170,7 @@ TEST_F(TableViewTest, OkWithoutARowBeepsAndCancelReturnsToTheFolder) {
 TEST_F(TableViewTest, MissingDefinitionColumnIsReportedOnceAndTheColumnsBeforeStaySorted) {
     BuildFileSet();
     AddFolders(8);
-    TestObject later;
-    later.kind = 10;
-    later.name = "Later";
-    later.options = "2";
-    later.common2N = 4;
-    later.objNum = 9;
-    AddObject(later);
+    AddLaterField(4);
     gDefinitionType = "TABLE";
     d4go(gDEF.table, AddDefinition("TABLE", "T", {{kNameField, "2,6"}, {kAmountField, "1"}}));
     OpenTable([](frmTableView& f) {

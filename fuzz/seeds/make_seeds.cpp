@@ -18,6 +18,7 @@
 #include "core/filestore_links.h"
 #include "core/base/globals.h"
 #include "core/navigation.h"
+#include "core/tests/filestore/folder_names.h"
 #include "fuzz/support/fuzz_support.h"
 #include "platform/anim/tests/flic_writer.h"
 #include "platform/dosfs/dosfs.h"
@@ -26,6 +27,7 @@
 #include "platform/imagefile/imagefile.h"
 #include "platform/xbase/kit.h"
 #include "test_support.h"
+#include "testsupport/serial_rows.h"
 
 namespace {
 
@@ -305,31 +307,13 @@ void settingsSeeds() {
     seed("apps", "fuzz_appfile", "not_an_app.app", "OB Windows Application File Version 3.0\r\nFile:  X\r\n");
 }
 
-struct SerialRow {
-    const char *device, *action, *command, *port;
-    long baud;
-    const char* parity;
-    int data, stop;
-};
-
 // serial.ob as the device setup writes it, through the kit.
 std::string serialTable(const std::string& name, const std::vector<SerialRow>& rows) {
     const Code4 code = d4init_v();
     const fs::path path = gScratch / name;
     fs::remove(path);
     const Data4 t = CreateSerialTable(code, path.string());
-    for (const SerialRow& r : rows) {
-        d4append_blank(t);
-        f4assign(d4field(t, "DB_DEVICE"), r.device);
-        f4assign(d4field(t, "DB_SELECTE"), "F");
-        f4assign(d4field(t, "DB_ACTION"), r.action);
-        f4assign(d4field(t, "DB_COMMAND"), r.command);
-        f4assign(d4field(t, "DB_COMPORT"), r.port);
-        f4assign_long(d4field(t, "DB_BAUD"), r.baud);
-        f4assign(d4field(t, "DB_PARITY"), r.parity);
-        f4assign_int(d4field(t, "DB_DATA"), r.data);
-        f4assign_int(d4field(t, "DB_STOP"), r.stop);
-    }
+    AppendSerialRows(t, rows);
     d4close(t);
     d4initUndo(code);
     return fuzzsupport::readFile(path);
@@ -426,12 +410,7 @@ std::vector<std::string> fileSet(SavePrompter& prompter, const std::string& name
     fs::create_directories(dir);
     dosfs::changeDirectory(dir.string());
     NewFile();
-    for (std::size_t i = 1; i < folders.size(); ++i) AddFolder(true, false);
-    d4tag_select(gDBF.table, 0);
-    std::size_t i = 0;
-    for (int rc = d4top(gDBF.table); rc == 0 && !d4eof(gDBF.table) && i < folders.size(); rc = d4skip(gDBF.table, 1))
-        f4assign(gDBF.dbGotoFID, folders[i++]);
-    d4flush(gDBF.table);
+    NameNewFolders(folders);
     for (const ObjectRow& row : objects) {
         d4append_blank(gSTU.table);
         f4assign_int(gSTU.dbObjType, row.kind);

@@ -17,9 +17,8 @@
 #include "platform/gdi/palette.h"
 
 namespace forms {
-namespace {
 
-int buttonOf(Qt::MouseButton b) {
+int MouseButtonOf(Qt::MouseButton b) {
     switch (b) {
     case Qt::LeftButton: return kLeftButton;
     case Qt::RightButton: return kRightButton;
@@ -28,17 +27,15 @@ int buttonOf(Qt::MouseButton b) {
     }
 }
 
-int buttonsOf(Qt::MouseButtons b) {
+int MouseButtonsOf(Qt::MouseButtons b) {
     return (b & Qt::LeftButton ? kLeftButton : 0) | (b & Qt::RightButton ? kRightButton : 0) |
            (b & Qt::MiddleButton ? kMiddleButton : 0);
 }
 
-int shiftOf(Qt::KeyboardModifiers m) {
+int ShiftStateOf(Qt::KeyboardModifiers m) {
     return (m & Qt::ShiftModifier ? kShiftMask : 0) | (m & Qt::ControlModifier ? kCtrlMask : 0) |
            (m & Qt::AltModifier ? kAltMask : 0);
 }
-
-}  // namespace
 
 Canvas::Canvas(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -139,11 +136,11 @@ bool Canvas::eventFilter(QObject* watched, QEvent* e) {
     if (!w || w == this || !isAncestorOf(w)) return QWidget::eventFilter(watched, e);
     auto* m = static_cast<QMouseEvent*>(e);
     const QPoint p = confinedCanvasPoint(w->mapTo(this, m->position().toPoint()));
-    const int shift = shiftOf(m->modifiers());
+    const int shift = ShiftStateOf(m->modifiers());
     if (e->type() == QEvent::MouseMove) {
-        if (onMouseMove) onMouseMove(buttonsOf(m->buttons()), shift, p.x(), p.y());
+        if (onMouseMove) onMouseMove(MouseButtonsOf(m->buttons()), shift, p.x(), p.y());
     } else if (onMouseUp) {
-        onMouseUp(buttonOf(m->button()), shift, p.x(), p.y());
+        onMouseUp(MouseButtonOf(m->button()), shift, p.x(), p.y());
     }
     return true;
 }
@@ -195,18 +192,18 @@ void Canvas::setPointerPos(int x, int y) { QCursor::setPos(globalOf(QPoint(x, y 
 
 void Canvas::mousePressEvent(QMouseEvent* e) {
     if (onMouseDown)
-        onMouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), static_cast<int>(e->position().x()),
+        onMouseDown(MouseButtonOf(e->button()), ShiftStateOf(e->modifiers()), static_cast<int>(e->position().x()),
                     static_cast<int>(e->position().y()) + scaleTop_);
 }
 
 void Canvas::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint p = confinedCanvasPoint(e->position().toPoint());
-    if (onMouseUp) onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y());
+    if (onMouseUp) onMouseUp(MouseButtonOf(e->button()), ShiftStateOf(e->modifiers()), p.x(), p.y());
 }
 
 void Canvas::mouseMoveEvent(QMouseEvent* e) {
     const QPoint p = confinedCanvasPoint(e->position().toPoint());
-    if (onMouseMove) onMouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), p.x(), p.y());
+    if (onMouseMove) onMouseMove(MouseButtonsOf(e->buttons()), ShiftStateOf(e->modifiers()), p.x(), p.y());
 }
 
 void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -215,7 +212,7 @@ void Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
 
 void Canvas::keyPressEvent(QKeyEvent* e) {
     int vk = virtualKeyOf(e->key());
-    if (onKeyDown && vk) onKeyDown(vk, shiftOf(e->modifiers()));
+    if (onKeyDown && vk) onKeyDown(vk, ShiftStateOf(e->modifiers()));
     if (onKeyPress) {
         QString t = e->text();
         if (!t.isEmpty() && t[0].unicode() < 256) onKeyPress(t[0].unicode());
@@ -224,7 +221,7 @@ void Canvas::keyPressEvent(QKeyEvent* e) {
 
 void Canvas::keyReleaseEvent(QKeyEvent* e) {
     int vk = virtualKeyOf(e->key());
-    if (onKeyUp && vk && !e->isAutoRepeat()) onKeyUp(vk, shiftOf(e->modifiers()));
+    if (onKeyUp && vk && !e->isAutoRepeat()) onKeyUp(vk, ShiftStateOf(e->modifiers()));
 }
 
 int Canvas::virtualKeyOf(int k) {

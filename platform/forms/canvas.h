@@ -22,6 +22,11 @@ namespace forms {
 // Mouse buttons and shift state as the run time passes them to events.
 constexpr int kLeftButton = 1, kRightButton = 2, kMiddleButton = 4;
 constexpr int kShiftMask = 1, kCtrlMask = 2, kAltMask = 4;
+// Qt's mouse buttons and keyboard modifiers in those terms: the one button of a press or release, the
+// buttons held during a move, and the shift state.
+int MouseButtonOf(Qt::MouseButton b);
+int MouseButtonsOf(Qt::MouseButtons b);
+int ShiftStateOf(Qt::KeyboardModifiers m);
 
 class Canvas : public QWidget {
     Q_OBJECT

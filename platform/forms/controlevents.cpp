@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/forms/application.h"
+#include "platform/forms/canvas.h"
 
 namespace forms {
 namespace {
@@ -18,11 +19,6 @@ const char* const kEventsProperty = "formsControlEvents";
 // Activation of another window and pop-up lists move the focus only for a while: no LostFocus.
 bool passingFocusChange(const QFocusEvent* e) {
     return e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
-}
-
-int shiftOf(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? vbShiftMask : 0) | (m & Qt::ControlModifier ? vbCtrlMask : 0) |
-           (m & Qt::AltModifier ? vbAltMask : 0);
 }
 
 }  // namespace
@@ -73,7 +69,7 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
         if (keyDown) {
             int code = keyCodeOf(key->key());
             if (code != 0) {
-                keyDown(code, shiftOf(key->modifiers()));
+                keyDown(code, ShiftStateOf(key->modifiers()));
                 if (code == 0) return true;
             }
         }

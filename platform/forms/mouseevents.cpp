@@ -11,25 +11,6 @@
 namespace forms {
 namespace {
 
-int buttonOf(Qt::MouseButton b) {
-    switch (b) {
-    case Qt::LeftButton: return kLeftButton;
-    case Qt::RightButton: return kRightButton;
-    case Qt::MiddleButton: return kMiddleButton;
-    default: return 0;
-    }
-}
-
-int buttonsOf(Qt::MouseButtons b) {
-    return (b & Qt::LeftButton ? kLeftButton : 0) | (b & Qt::RightButton ? kRightButton : 0) |
-           (b & Qt::MiddleButton ? kMiddleButton : 0);
-}
-
-int shiftOf(Qt::KeyboardModifiers m) {
-    return (m & Qt::ShiftModifier ? kShiftMask : 0) | (m & Qt::ControlModifier ? kCtrlMask : 0) |
-           (m & Qt::AltModifier ? kAltMask : 0);
-}
-
 class ControlWatcher : public QObject {
 public:
     ControlWatcher(QWidget* control, MouseEvents events) : QObject(control), events_(std::move(events)) {
@@ -45,13 +26,13 @@ protected:
         case QEvent::MouseButtonRelease: {
             auto* m = static_cast<QMouseEvent*>(e);
             const int x = static_cast<int>(m->position().x()), y = static_cast<int>(m->position().y());
-            const int shift = shiftOf(m->modifiers());
+            const int shift = ShiftStateOf(m->modifiers());
             if (e->type() == QEvent::MouseButtonPress && events_.onMouseDown)
-                events_.onMouseDown(buttonOf(m->button()), shift, x, y);
+                events_.onMouseDown(MouseButtonOf(m->button()), shift, x, y);
             else if (e->type() == QEvent::MouseMove && events_.onMouseMove)
-                events_.onMouseMove(buttonsOf(m->buttons()), shift, x, y);
+                events_.onMouseMove(MouseButtonsOf(m->buttons()), shift, x, y);
             else if (e->type() == QEvent::MouseButtonRelease && events_.onMouseUp)
-                events_.onMouseUp(buttonOf(m->button()), shift, x, y);
+                events_.onMouseUp(MouseButtonOf(m->button()), shift, x, y);
             return true;
         }
         case QEvent::MouseButtonDblClick:

@@ -3,6 +3,7 @@
 #include "platform/forms/testprompter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace forms {
@@ -42,6 +43,15 @@ int RecordingPrompter::commonDialog(CommonDialogRequest& request) {
     request.fileTitle = slash == std::string::npos ? request.fileName : request.fileName.substr(slash + 1);
     append(line + "|" + request.fileName);
     return kDialogOk;
+}
+
+std::unique_ptr<RecordingPrompter> InstallTestPrompter(bool withDialogs) {
+    const char* file = std::getenv("CORVANE_TEST_PROMPTER");
+    if (!file || !*file) return nullptr;
+    const char* answers = withDialogs ? std::getenv("CORVANE_TEST_DIALOGS") : nullptr;
+    auto recorder = std::make_unique<RecordingPrompter>(file, answers ? answers : "");
+    setPrompter(recorder.get());
+    return recorder;
 }
 
 }  // namespace forms

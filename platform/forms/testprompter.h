@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/forms/msgbox.h"
@@ -26,5 +27,11 @@ private:
     std::string file_;
     std::deque<std::string> answers_;
 };
+
+// The recording prompter a program run by an end-to-end test is asked for, made and installed: with
+// CORVANE_TEST_PROMPTER=<file> every message is recorded there and answered with its default and, when
+// withDialogs, CORVANE_TEST_DIALOGS=<file> gives the files the file dialogs answer, a line each. Null,
+// with nothing installed, when CORVANE_TEST_PROMPTER is not set.
+std::unique_ptr<RecordingPrompter> InstallTestPrompter(bool withDialogs);
 
 }  // namespace forms

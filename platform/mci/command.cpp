@@ -9,12 +9,6 @@
 namespace mci {
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 bool parseNumber(const std::string& word, std::int64_t& value) {
     std::size_t i = 0;
     bool negative = false;
@@ -44,7 +38,7 @@ class KeywordReader {
 public:
     KeywordReader(const std::vector<std::string>& words, std::size_t first) : words_(words), at_(first) {}
     bool done() const { return at_ >= words_.size(); }
-    std::string next() { return lower(words_[at_++]); }
+    std::string next() { return lowerWord(words_[at_++]); }
     // The value word after a keyword.
     int value(std::string& out) {
         if (done()) return kErrMissingParameter;
@@ -74,7 +68,7 @@ int parseOpen(KeywordReader& r, ParsedCommand& c) {
         else if (k == "alias") e = r.value(c.alias);
         else if (k == "style") {
             e = r.value(c.style);
-            c.style = lower(c.style);
+            c.style = lowerWord(c.style);
             if (!e && c.style != "overlapped" && c.style != "child" && c.style != "popup") e = kErrUnknownKeyword;
         } else if (k == "shareable") {
         } else if (k == "wait") c.wait = true;
@@ -97,7 +91,7 @@ int parsePlaySeek(KeywordReader& r, ParsedCommand& c) {
             if (c.verb == Verb::Seek && !r.peekNumber()) {
                 std::string where;
                 e = r.value(where);
-                where = lower(where);
+                where = lowerWord(where);
                 if (!e && where == "start") c.toStart = true;
                 else if (!e && where == "end") c.toEnd = true;
                 else if (!e) e = kErrBadInteger;
@@ -168,13 +162,13 @@ int parseWindow(KeywordReader& r, ParsedCommand& c) {
             std::string w;
             e = r.value(w);
             std::int64_t h;
-            if (!e && lower(w) == "default") c.handleDefault = true;
+            if (!e && lowerWord(w) == "default") c.handleDefault = true;
             else if (!e && parseNumber(w, h) && h > 0) c.handle = h;
             else if (!e) e = kErrBadInteger;
             any = true;
         } else if (k == "state") {
             e = r.value(c.state);
-            c.state = lower(c.state);
+            c.state = lowerWord(c.state);
             if (!e && c.state != "show" && c.state != "hide") e = kErrUnknownKeyword;
             any = true;
         } else if (k == "text") {
@@ -196,9 +190,9 @@ int parseSet(KeywordReader& r, ParsedCommand& c) {
         if (k == "time") {
             std::string w;
             if (int e = r.value(w)) return e;
-            if (lower(w) != "format") return kErrUnknownKeyword;
+            if (lowerWord(w) != "format") return kErrUnknownKeyword;
             if (int e = r.value(c.timeFormat)) return e;
-            c.timeFormat = lower(c.timeFormat);
+            c.timeFormat = lowerWord(c.timeFormat);
             if (c.timeFormat == "ms") c.timeFormat = "milliseconds";
             if (c.timeFormat != "frames" && c.timeFormat != "milliseconds") return kErrUnknownKeyword;
         } else if (k == "wait") c.wait = true;
@@ -209,6 +203,12 @@ int parseSet(KeywordReader& r, ParsedCommand& c) {
 }
 
 }  // namespace
+
+std::string lowerWord(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return s;
+}
 
 std::vector<std::string> splitCommandWords(const std::string& text) {
     std::vector<std::string> words;
@@ -235,7 +235,7 @@ int parseCommand(const std::string& text, ParsedCommand& out) {
     out = ParsedCommand{};
     const std::vector<std::string> words = splitCommandWords(text);
     if (words.empty()) return kErrMissingParameter;
-    const std::string verb = lower(words[0]);
+    const std::string verb = lowerWord(words[0]);
     const VerbName* found = nullptr;
     for (const VerbName& v : kVerbs)
         if (verb == v.name) found = &v;

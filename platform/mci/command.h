@@ -41,6 +41,9 @@ struct ParsedCommand {
     std::string timeFormat;
 };
 
+// The text with its ASCII capitals made small, as command words are compared.
+std::string lowerWord(std::string s);
+
 // The words of a command string (quotes removed).
 std::vector<std::string> splitCommandWords(const std::string& text);
 

@@ -15,12 +15,6 @@
 namespace mci {
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 struct DeviceTypeName {
     const char* name;
     DeviceKind kind;
@@ -43,7 +37,7 @@ constexpr ExtensionDevice kExtensions[] = {
 
 bool kindOfType(const std::string& type, DeviceKind& kind) {
     for (const DeviceTypeName& t : kDeviceTypes)
-        if (lower(type) == t.name) {
+        if (lowerWord(type) == t.name) {
             kind = t.kind;
             return true;
         }
@@ -54,7 +48,7 @@ bool kindOfFile(const std::string& file, DeviceKind& kind) {
     const std::size_t dot = file.find_last_of('.');
     const std::size_t slash = file.find_last_of("\\/");
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    const std::string ext = lower(file.substr(dot + 1));
+    const std::string ext = lowerWord(file.substr(dot + 1));
     for (const ExtensionDevice& e : kExtensions)
         if (ext == e.extension) {
             kind = e.kind;
@@ -93,7 +87,7 @@ int openDevice(const ParsedCommand& c, std::string& reply) {
     } else if (!kindOfFile(c.target, kind)) {
         return kErrNoDeviceForFile;
     }
-    const std::string alias = lower(c.alias.empty() ? c.target : c.alias);
+    const std::string alias = lowerWord(c.alias.empty() ? c.target : c.alias);
     if (s.devices.count(alias)) return kErrDuplicateAlias;
     const std::string path = s.resolver ? s.resolver(c.target) : dosfs::hostPath(c.target);
     int error = 0;
@@ -112,11 +106,11 @@ int openDevice(const ParsedCommand& c, std::string& reply) {
 
 int closeDevice(const ParsedCommand& c) {
     DeviceTable& s = state();
-    if (lower(c.target) == "all") {
+    if (lowerWord(c.target) == "all") {
         s.devices.clear();
         return 0;
     }
-    auto it = s.devices.find(lower(c.target));
+    auto it = s.devices.find(lowerWord(c.target));
     if (it == s.devices.end()) return kErrNoDevice;
     const int id = it->second.id;
     s.devices.erase(it);
@@ -173,7 +167,7 @@ int executeCommand(const std::string& command, std::string& reply) {
     if (int e = parseCommand(command, c)) return e;
     if (c.verb == Verb::Open) return openDevice(c, reply);
     if (c.verb == Verb::Close) return closeDevice(c);
-    auto it = state().devices.find(lower(c.target));
+    auto it = state().devices.find(lowerWord(c.target));
     if (it == state().devices.end()) return kErrNoDevice;
     const int e = onDevice(c, it->second, reply);
     if (e) reply.clear();
@@ -181,7 +175,7 @@ int executeCommand(const std::string& command, std::string& reply) {
 }
 
 Player* playerOfAlias(const std::string& alias) {
-    auto it = state().devices.find(lower(alias));
+    auto it = state().devices.find(lowerWord(alias));
     return it == state().devices.end() ? nullptr : it->second.player.get();
 }
 

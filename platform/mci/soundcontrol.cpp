@@ -15,17 +15,11 @@
 namespace mci {
 namespace {
 
-std::string lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    return s;
-}
-
 int gControls = 0;
 
 }  // namespace
 
-MultimediaControl::MultimediaControl(std::string name) : alias_("mmctl" + std::to_string(++gControls) + lower(name)) {}
+MultimediaControl::MultimediaControl(std::string name) : alias_("mmctl" + std::to_string(++gControls) + lowerWord(name)) {}
 
 MultimediaControl::~MultimediaControl() {
     if (open_) {
@@ -42,7 +36,7 @@ int MultimediaControl::run(const std::string& command, bool notify) {
 }
 
 void MultimediaControl::Command(const std::string& name) {
-    const std::string command = lower(name);
+    const std::string command = lowerWord(name);
     const bool notify = Notify, wait = Wait;
     Wait = Notify = false;
     const std::string waitWord = wait ? " wait" : "";

@@ -1,9 +1,11 @@
-// The temp folder and the current canvas of the renderer's and the presenting side's tests.
+// The temp folder, the current canvas and the work file set of the renderer's and the presenting
+// side's tests.
 #include "present/tests/canvas_setup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "core/fileset.h"
 #include "core/filestore.h"
 #include "core/base/globals.h"
 #include "imagelib/client/obutil.h"
@@ -56,4 +58,77 @@ bool OpenWorkObjectsTable(const fs::path& dir) {
     gFolderRec = 0;
     gScreenNo = 0;
     return OpenObjectsTable(gWorkDir + gWorkName);
+}
+
+long AppendTestObject(const TestObject& o, long num) {
+    EXPECT_EQ(d4append_blank(gSTU.table), 0);
+    f4assign_int(gSTU.dbObjType, o.kind);
+    f4assign_long(gSTU.dbObjNum, num);
+    f4assign_int(gSTU.dbX1, o.x1);
+    f4assign_int(gSTU.dbY1, o.y1);
+    f4assign_int(gSTU.dbX2, o.x2);
+    f4assign_int(gSTU.dbY2, o.y2);
+    f4assign_int(gSTU.dbLevel, o.level);
+    f4assign_int(gSTU.dbObjAttr, o.attr);
+    f4assign_long(gSTU.dbObjFGC, static_cast<long>(o.fgc));
+    f4assign_long(gSTU.dbObjBGC, static_cast<long>(o.bgc));
+    f4assign(gSTU.dbObjName, o.name);
+    f4assign_long(gSTU.dbOwnFID, o.owner);
+    f4assign_int(gSTU.dbOwnScrn, o.screen);
+    f4assign(gSTU.dbOptions, o.options);
+    f4assign_int(gSTU.dbModAct, o.modAct);
+    f4assign_int(gSTU.dbShowName, o.showName);
+    f4assign_int(gSTU.dbClickOK, o.clickOK);
+    f4assign(gSTU.dbFntName, "Arial");
+    f4assign_int(gSTU.dbFntSize, 10);
+    f4assign_int(gSTU.dbBevelWid, o.bevelWid);
+    f4assign_int(gSTU.dbBevelSha, o.bevelShade);
+    f4assign_int(gSTU.dbShadowDe, o.shadow);
+    f4assign(gSTU.dbLinkButt, o.link);
+    f4assign_long(gSTU.dbLinkDel, o.linkDelay);
+    f4assign(gSTU.dbCommon1C, o.common1C);
+    f4assign(gSTU.dbCommon2C, o.common2C);
+    f4assign(gSTU.dbCommon3C, o.common3C);
+    f4assign_long(gSTU.dbCommon1N, o.common1N);
+    f4assign_long(gSTU.dbCommon2N, o.common2N);
+    f4assign_long(gSTU.dbCommon3N, o.common3N);
+    f4assign_long(gSTU.dbDrawDel, o.drawDel);
+    f4assign_int(gSTU.dbDrawFade, static_cast<int>(o.drawFade));
+    f4assign_long(gSTU.dbEraseDel, o.eraseDel);
+    f4assign_long(gSTU.dbDrawSpee, 1);
+    f4assign_long(gSTU.dbEraseSpe, 1);
+    f4assign(gSTU.dbButtImg, o.buttImg);
+    d4flush(gSTU.table);
+    return d4recno(gSTU.table);
+}
+
+void OpenWorkFolders(int screens) {
+    ASSERT_TRUE(OpenFoldersTable(gWorkDir + gWorkName));
+    ASSERT_TRUE(OpenScreensTable(gWorkDir + gWorkName));
+    d4go(gDBF.table, 1);
+    f4assign(gDBF.dbGotoFID, "FOLDER1");
+    d4flush(gDBF.table);
+    gFileOpen = true;
+    gFolderId = 1;
+    gFolderRec = 1;
+    gFolderName = "FOLDER1";
+    gScreenNo = 1;
+    gScreenCount = screens;
+}
+
+void CloseWorkFileSet(std::unique_ptr<forms::Canvas>& canvas, const fs::path& dir) {
+    if (gDbHandle) d4initUndo(gDbHandle);
+    gDbHandle = 0;
+    gSTU = ObjectsTable{};
+    gSCR = ScreensTable{};
+    gDBF = FoldersTable{};
+    gFolderView = 0;
+    gFileOpen = false;
+    gPreviewing = false;
+    gScreenObjects.clear();
+    gCanvas = nullptr;
+    gWindowDC = gBufferDC = gDrawDC = nullptr;
+    canvas.reset();
+    dosfs::changeDirectory(fs::temp_directory_path().string());
+    fs::remove_all(dir);
 }

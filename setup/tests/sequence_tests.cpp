@@ -56,6 +56,17 @@ protected:
             return true;
         };
     }
+    // Runs the setup sequence from disk1 in window, the dialogs it opens answered in turn; its exit code.
+    static int RunSetupIn(::Setup& window, std::deque<ModalAnswers::Answer> dialogs) {
+        gSetupWindow = &window;
+        int code = -1;
+        {
+            ModalAnswers answers(std::move(dialogs));
+            code = RunSetup(window, "disk1");
+        }
+        gSetupWindow = nullptr;
+        return code;
+    }
     std::unique_ptr<ScopedEnv> config, data;
     std::unique_ptr<shell::ProgramManager> programs;
     int destinations = 0;
@@ -66,13 +77,7 @@ TEST_F(Sequence, InstallsFromARelativeSourceAndWritesSettingsFoldersAndItems) {
     writeBytes(drive() / "CORVANE" / "ob.ini", earlier);  // the settings go to the Windows directory all the same
     ScriptedPrompter prompter;
     ::Setup window;
-    gSetupWindow = &window;
-    int code = -1;
-    {
-        ModalAnswers answers({continueDestination()});
-        code = RunSetup(window, "disk1");
-    }
-    gSetupWindow = nullptr;
+    const int code = RunSetupIn(window, {continueDestination()});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(destinations, 1);
     EXPECT_EQ(gSourceDir, (root / "disk1").string() + "\\");
@@ -118,20 +123,14 @@ TEST_F(Sequence, SectionPositionsDecideTheItemsWhateverIsCleared) {
         programs = std::make_unique<shell::ProgramManager>();
         ScriptedPrompter prompter;
         ::Setup window;
-        gSetupWindow = &window;
-        int code = -1;
-        {
-            ModalAnswers answers({continueDestination(), [&](QWidget* w) {
-                                      auto* o = qobject_cast<Options*>(w);
-                                      if (!o) return false;
-                                      EXPECT_EQ(o->chkOption.size(), 3u);  // Media is always installed
-                                      if (c.cleared >= 0) o->chkOption[std::size_t(c.cleared)]->click();
-                                      o->cmdSetup->click();
-                                      return true;
-                                  }});
-            code = RunSetup(window, "disk1");
-        }
-        gSetupWindow = nullptr;
+        const int code = RunSetupIn(window, {continueDestination(), [&](QWidget* w) {
+                                                 auto* o = qobject_cast<Options*>(w);
+                                                 if (!o) return false;
+                                                 EXPECT_EQ(o->chkOption.size(), 3u);  // Media is always installed
+                                                 if (c.cleared >= 0) o->chkOption[std::size_t(c.cleared)]->click();
+                                                 o->cmdSetup->click();
+                                                 return true;
+                                             }});
         EXPECT_EQ(code, 0);
         std::vector<std::string> items;
         for (const std::string& f : programs->entryFiles()) {
@@ -152,18 +151,12 @@ TEST_F(Sequence, UnreadableSettingsEndBeforeAnyDialog) {
     fs::remove(root / "disk1" / kDescriptionFile);
     ScriptedPrompter prompter;
     ::Setup window;
-    gSetupWindow = &window;
-    int code = -1;
-    {
-        ModalAnswers answers({[](QWidget* w) {
-                                  auto* p = qobject_cast<PromptForDisk*>(w);
-                                  if (p) p->cmdCancel->click();
-                                  return p != nullptr;
-                              },
-                              continueDestination()});
-        code = RunSetup(window, "disk1");
-    }
-    gSetupWindow = nullptr;
+    const int code = RunSetupIn(window, {[](QWidget* w) {
+                                             auto* p = qobject_cast<PromptForDisk*>(w);
+                                             if (p) p->cmdCancel->click();
+                                             return p != nullptr;
+                                         },
+                                         continueDestination()});
     EXPECT_EQ(code, 1);
     EXPECT_EQ(destinations, 0);
     EXPECT_TRUE(prompter.asked.empty());
@@ -174,13 +167,7 @@ TEST_F(Sequence, PathSettingsThatCannotBeWrittenFailTheInstallation) {
     writeBytes(root / "config" / "corvane", "a file where the settings folder belongs");
     ScriptedPrompter prompter;
     ::Setup window;
-    gSetupWindow = &window;
-    int code = -1;
-    {
-        ModalAnswers answers({continueDestination()});
-        code = RunSetup(window, "disk1");
-    }
-    gSetupWindow = nullptr;
+    const int code = RunSetupIn(window, {continueDestination()});
     EXPECT_EQ(code, 1);
     ASSERT_EQ(prompter.asked.size(), 1u);
     EXPECT_EQ(prompter.asked[0].prompt,

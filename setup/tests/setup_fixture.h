@@ -16,17 +16,13 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/profile/profile.h"
 #include "setup/setup.h"
+#include "testsupport/file_bytes.h"
 
 namespace setup_test {
 
 namespace fs = std::filesystem;
 
-inline std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string readBytes(const fs::path& p) { return testsupport::FileBytes(p); }
 
 inline void writeBytes(const fs::path& p, const std::string& data) {
     fs::create_directories(p.parent_path());

@@ -14,6 +14,7 @@
 #include "soundrec/frmSoundRecorder.h"
 #include "platform/mci/audio.h"
 #include "platform/mci/interpreter.h"
+#include "testsupport/command_output.h"
 #include "testsupport/scoped_env.h"
 #include "testsupport/scripted_prompter.h"
 
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* p = ::popen(command.c_str(), "r");
-    if (!p) return out;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
-    ::pclose(p);
-    return out;
-}
+std::string Output(const std::string& command) { return testsupport::CommandOutput(command); }
 
 bool Have(const char* program) { return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0; }
 

@@ -10,6 +10,8 @@
 #include "core/base/serialdevices.h"
 #include "common/serialtable.h"
 #include "testsupport/scripted_prompter.h"
+#include "testsupport/serial_rows.h"
+#include "testsupport/test_folder.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/xbase/kit.h"
@@ -18,20 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Row {
-    std::string device, action, command, port;
-    long baud;
-    std::string parity;
-    int data, stop;
-};
+using Row = SerialRow;
 
 class SerialTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("serial-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
-        fs::create_directories(root);
+        root = testsupport::FreshTestFolder("serial");
         gProgramDir = root.string();
         gDbHandle = d4init_v();
         ASSERT_GT(gDbHandle, 0);
@@ -45,18 +39,7 @@ protected:
     void writeWithKit(const std::vector<Row>& rows) {
         Data4 t = CreateSerialTable(gDbHandle, (root / "serial.ob").string());
         ASSERT_GT(t, 0);
-        for (const Row& r : rows) {
-            d4append_blank(t);
-            f4assign(d4field(t, "DB_DEVICE"), r.device);
-            f4assign(d4field(t, "DB_SELECTE"), "F");
-            f4assign(d4field(t, "DB_ACTION"), r.action);
-            f4assign(d4field(t, "DB_COMMAND"), r.command);
-            f4assign(d4field(t, "DB_COMPORT"), r.port);
-            f4assign_long(d4field(t, "DB_BAUD"), r.baud);
-            f4assign(d4field(t, "DB_PARITY"), r.parity);
-            f4assign_int(d4field(t, "DB_DATA"), r.data);
-            f4assign_int(d4field(t, "DB_STOP"), r.stop);
-        }
+        AppendSerialRows(t, rows);
         ASSERT_EQ(d4close(t), 0);
     }
     fs::path root;

@@ -8,7 +8,9 @@
 
 #include "core/base/services.h"
 #include "core/base/tests/core_doubles.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scripted_prompter.h"
+#include "testsupport/test_folder.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/process/mci.h"
@@ -20,9 +22,7 @@ namespace {
 class ScratchFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("services-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = testsupport::FreshTestFolder("services");
         fs::create_directories(root / "c/Obwin");
         fs::create_directories(root / "c/Shows");
         dosfs::setDrive('C', (root / "c").string());
@@ -39,12 +39,7 @@ protected:
         dosfs::reloadConfiguration();
         fs::remove_all(root);
     }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path root;
     std::string saved;
 };

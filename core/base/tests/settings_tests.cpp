@@ -9,10 +9,12 @@
 #include <sstream>
 
 #include "core/base/settings.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scripted_prompter.h"
 #include "core/base/globals.h"
 #include "platform/dosfs/dosfs.h"
 #include "testsupport/scoped_env.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +26,7 @@ int gPelDepthSeen = -1;
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("settings-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = testsupport::FreshTestFolder("settings");
         fs::create_directories(root / "prog");
         fs::create_directories(root / "c/Shows");
         fs::create_directories(root / "xdg/corvane");
@@ -53,12 +53,7 @@ protected:
         fs::remove_all(root);
     }
     void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path root;
     std::string saved;
     std::optional<ScopedEnv> xdg;

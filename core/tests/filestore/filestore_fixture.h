@@ -19,9 +19,11 @@
 #include "core/base/globals.h"
 #include "core/navigation.h"
 #include "core/filestore_links.h"
+#include "core/tests/filestore/folder_names.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/commondialog.h"
 #include "platform/forms/msgbox.h"
+#include "testsupport/command_output.h"
 
 namespace fs = std::filesystem;
 
@@ -130,12 +132,7 @@ protected:
                      const std::vector<ObjectRow>& objects = {}) {
         NewFile();
         ASSERT_TRUE(gFileOpen);
-        for (std::size_t i = 1; i < folders.size(); ++i) AddFolder(true, false);
-        d4tag_select(gDBF.table, 0);
-        std::size_t i = 0;
-        for (int rc = d4top(gDBF.table); rc == 0 && !d4eof(gDBF.table) && i < folders.size(); rc = d4skip(gDBF.table, 1))
-            f4assign(gDBF.dbGotoFID, folders[i++]);
-        d4flush(gDBF.table);
+        NameNewFolders(folders);
         for (const auto& row : objects) AddObjectRow(row);
         gDbfChanged = gStuChanged = true;
         gRestructure = true;
@@ -171,16 +168,7 @@ protected:
     }
 
     // Runs a command and returns its standard output.
-    static std::string Run(const std::string& command) {
-        std::string out;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return out;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        ::pclose(pipe);
-        return out;
-    }
+    static std::string Run(const std::string& command) { return testsupport::CommandOutput(command); }
 
     fs::path dir;
     ScriptedPrompter prompter;

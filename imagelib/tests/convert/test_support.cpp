@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "testsupport/command_output.h"
 
 namespace convtest {
 
@@ -20,22 +21,9 @@ const bool kPrivateState = (setenv("CORVANE_OBUTIL_SHM", "private", 1), true);
 // The standard output of an ImageMagick tool. A tool that fails or prints nothing fails the test that
 // asked, so two failed readings never compare equal; the answer is then empty.
 Bytes run(const std::string& command) {
-    Bytes out;
-    std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) {
-        ADD_FAILURE() << "cannot start: " << command;
-        return out;
-    }
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + n);
-    const int status = pclose(p);
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "failed (status " << status << "): " << command;
-        return {};
-    }
+    const std::string out = testsupport::ToolOutput(command);
     if (out.empty()) ADD_FAILURE() << "printed nothing: " << command;
-    return out;
+    return Bytes(out.begin(), out.end());
 }
 }  // namespace
 

@@ -13,7 +13,7 @@
 
 #include "imagelib/client/obutil.h"
 #include "platform/gdi/dc.h"
-#include "testsupport/loaded_modules.h"
+#include "testsupport/loaded_module.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> redBlueTga() {
     return {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 16, 0, 0x00, 0x7C, 0x1F, 0x00};
 }
 
-using testsupport::moduleLoaded;
+using testsupport::ModuleLoaded;
 
 TEST(Client, BindsFunctionsWhateverTheirLetterCase) {
     void* upper = obutil::findFunction("SHOWTGA");
@@ -70,16 +70,16 @@ TEST(Client, ImageMagickIsLoadedAtTheFirstImageFileCallOnly) {
     ASSERT_EQ(obutil::showtga(&dc, 0, 0, 0, tga.c_str(), 3), 0);
     std::int16_t metrics[2] = {}, extent[2] = {};
     obutil::TextDimensions(&dc, "Arial", 12, 0, "abc", metrics, extent);
-    EXPECT_FALSE(moduleLoaded("libcorvane_imagefile"));
-    EXPECT_FALSE(moduleLoaded("libMagick"));
+    EXPECT_FALSE(ModuleLoaded("libcorvane_imagefile"));
+    EXPECT_FALSE(ModuleLoaded("libMagick"));
 
     std::int16_t info[3] = {};
     ASSERT_EQ(obutil::ImgInfo(tga.c_str(), info), 0);
     EXPECT_EQ(info[0], 2);
     EXPECT_EQ(info[1], 1);
     EXPECT_EQ(info[2], 16);
-    EXPECT_TRUE(moduleLoaded("libcorvane_imagefile"));
-    EXPECT_TRUE(moduleLoaded("libMagick"));
+    EXPECT_TRUE(ModuleLoaded("libcorvane_imagefile"));
+    EXPECT_TRUE(ModuleLoaded("libMagick"));
     gdi::Display::instance().configure(640, 480, 16);
 }
 

@@ -331,4 +331,18 @@ inline std::vector<ColourPacket> testPalette(bool scale64, int shift = 0) {
     return {p};
 }
 
+// A one-frame picture: a 2 x 1 8-bit BMP, white then black.
+inline Bytes tinyBmp() {
+    Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+    put32(bmp, 14 + 40 + 8);
+    put32(bmp, 40);
+    put32(bmp, 2);
+    put32(bmp, 1);
+    put16(bmp, 1);
+    put16(bmp, 8);
+    for (int i = 0; i < 6; ++i) put32(bmp, i == 4 ? 2 : 0);
+    for (std::uint8_t v : {0, 0, 0, 0, 255, 255, 255, 0, 1, 0, 0, 0}) bmp.push_back(v);
+    return bmp;
+}
+
 }  // namespace fliwriter

@@ -376,16 +376,7 @@ TEST_F(PlayerTest, HideModeShowsThePictureOnlyWhilePlaying) {
 
 TEST_F(PlayerTest, PicturesAndScripts) {
     // A one-frame picture: a BMP with a 2x1 8-bit picture.
-    Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
-    fliwriter::put32(bmp, 14 + 40 + 8);
-    fliwriter::put32(bmp, 40);
-    fliwriter::put32(bmp, 2);
-    fliwriter::put32(bmp, 1);
-    fliwriter::put16(bmp, 1);
-    fliwriter::put16(bmp, 8);
-    for (int i = 0; i < 6; ++i) fliwriter::put32(bmp, i == 4 ? 2 : 0);
-    for (std::uint8_t v : {0, 0, 0, 0, 255, 255, 255, 0, 1, 0, 0, 0}) bmp.push_back(v);
-    std::string picture = write("still.BMP", bmp);
+    std::string picture = write("still.BMP", fliwriter::tinyBmp());
     anim::Handle hp = anim::load(picture, &sink, 0, 0, 0);
     ASSERT_NE(hp, 0);
     EXPECT_EQ(anim::getParm(hp, anim::kParmFileType), anim::kTypeDib);

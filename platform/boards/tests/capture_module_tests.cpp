@@ -4,21 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/boards/capture_source.h"
-#include "testsupport/loaded_modules.h"
+#include "testsupport/loaded_module.h"
 
 namespace {
 
-using testsupport::moduleLoaded;
+using testsupport::ModuleLoaded;
 
 TEST(CaptureModule, FfmpegDevicesAreLoadedByTheFirstSourceOnly) {
-    EXPECT_FALSE(moduleLoaded("libcorvane_capture"));
-    EXPECT_FALSE(moduleLoaded("libavdevice"));
-    EXPECT_FALSE(moduleLoaded("libavfilter"));
+    EXPECT_FALSE(ModuleLoaded("libcorvane_capture"));
+    EXPECT_FALSE(ModuleLoaded("libavdevice"));
+    EXPECT_FALSE(ModuleLoaded("libavfilter"));
 
     auto source = boards::CaptureSource::open("");
     ASSERT_NE(source, nullptr);
-    EXPECT_TRUE(moduleLoaded("libcorvane_capture"));
-    EXPECT_TRUE(moduleLoaded("libavdevice"));
+    EXPECT_TRUE(ModuleLoaded("libcorvane_capture"));
+    EXPECT_TRUE(ModuleLoaded("libavdevice"));
     EXPECT_EQ(source->kind(), boards::CaptureKind::Bars);
     source->setPaced(false);
     ASSERT_TRUE(source->decodeNext());

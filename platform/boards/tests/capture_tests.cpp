@@ -17,6 +17,7 @@
 #include "clips.h"
 #include "platform/boards/capture.h"
 #include "platform/boards/capture_source.h"
+#include "testsupport/command_output.h"
 #include "testsupport/scoped_env.h"
 
 namespace fs = std::filesystem;
@@ -63,13 +64,7 @@ bool near15(const Rgb& a, const Rgb& b) {
 }
 
 std::string identify(const std::string& path) {
-    std::string out;
-    FILE* p = ::popen(("identify -format '%m %w %h %z' '" + path + "' 2>/dev/null").c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    ::pclose(p);
-    return out;
+    return testsupport::CommandOutput("identify -format '%m %w %h %z' '" + path + "' 2>/dev/null");
 }
 
 void pump(int ms) {

@@ -16,6 +16,7 @@
 
 #include "platform/dosfs/dosfs.h"
 #include "testsupport/scoped_env.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +30,7 @@ void touch(const fs::path& p, const std::string& content = "x") {
 class DosfsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("dosfs-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = testsupport::FreshTestFolder("dosfs");
         fs::create_directories(root / "drive_c");
         c = (root / "drive_c").string();
         touch(root / "drive_c/Shows/Demo.APP");

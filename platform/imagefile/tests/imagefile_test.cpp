@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "testsupport/testdata.h"
+#include "testsupport/command_output.h"
 
 namespace fs = std::filesystem;
 
@@ -26,21 +27,8 @@ const std::string kTga = testsupport::testdataPath("tga").string() + "/";
 // Runs an ImageMagick tool and returns its standard output; a tool that fails fails the test that
 // asked (and gives an empty answer).
 std::vector<std::uint8_t> runPeer(const std::string& command) {
-    std::vector<std::uint8_t> out;
-    std::FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
-    if (!p) {
-        ADD_FAILURE() << "cannot start: " << command;
-        return out;
-    }
-    std::uint8_t buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.insert(out.end(), buf, buf + n);
-    const int status = pclose(p);
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "failed (status " << status << "): " << command;
-        return {};
-    }
-    return out;
+    const std::string out = testsupport::ToolOutput(command);
+    return {out.begin(), out.end()};
 }
 
 // ImageMagick's reading of a file, turned upright by its origin: rows top first, R, G, B. A reading

@@ -11,11 +11,11 @@
 
 #include "platform/mci/errors.h"
 #include "platform/mci/media.h"
-#include "testsupport/loaded_modules.h"
+#include "testsupport/loaded_module.h"
 
 namespace {
 
-using testsupport::moduleLoaded;
+using testsupport::ModuleLoaded;
 
 void put16(std::ofstream& out, std::uint16_t v) { out.put(char(v & 0xFF)).put(char(v >> 8)); }
 void put32(std::ofstream& out, std::uint32_t v) {
@@ -47,18 +47,18 @@ TEST(MediaModule, FfmpegIsLoadedByTheFirstClipOnly) {
     std::filesystem::create_directories(dir);
     const std::string wav = (dir / "half.wav").string();
     writeWav(wav, 8000, 4000);
-    EXPECT_FALSE(moduleLoaded("libcorvane_media"));
-    EXPECT_FALSE(moduleLoaded("libavformat"));
+    EXPECT_FALSE(ModuleLoaded("libcorvane_media"));
+    EXPECT_FALSE(ModuleLoaded("libavformat"));
 
     int error = 0;
     EXPECT_EQ(mci::MediaSource::open((dir / "missing.wav").string(), error), nullptr);
     EXPECT_EQ(error, mci::kErrFileNotFound);
-    EXPECT_FALSE(moduleLoaded("libavformat")) << "a missing file loaded FFmpeg";
+    EXPECT_FALSE(ModuleLoaded("libavformat")) << "a missing file loaded FFmpeg";
 
     std::unique_ptr<mci::MediaSource> source = mci::MediaSource::open(wav, error);
     ASSERT_NE(source, nullptr) << "error " << error;
-    EXPECT_TRUE(moduleLoaded("libcorvane_media"));
-    EXPECT_TRUE(moduleLoaded("libavformat"));
+    EXPECT_TRUE(ModuleLoaded("libcorvane_media"));
+    EXPECT_TRUE(ModuleLoaded("libavformat"));
     EXPECT_TRUE(source->info().hasAudio);
     EXPECT_FALSE(source->info().hasVideo);
     EXPECT_EQ(source->info().sampleRate, 8000);

@@ -11,7 +11,9 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/process/mci.h"
 #include "platform/process/process.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scoped_env.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,9 +22,7 @@ namespace {
 class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("process-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testsupport::FreshTestFolder("process");
         fs::create_directories(dir / "Bin");
         fs::create_directories(dir / "Data");
         dosfs::setDrive('C', dir.string());
@@ -35,12 +35,7 @@ protected:
         dosfs::reloadConfiguration();
         fs::remove_all(dir);
     }
-    std::string read(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string read(const fs::path& p) { return testsupport::FileBytes(p); }
     fs::path dir, script;
 };
 

@@ -16,7 +16,9 @@
 #include "platform/dosfs/dosfs.h"
 #include "platform/profile/inifile.h"
 #include "platform/profile/profile.h"
+#include "testsupport/file_bytes.h"
 #include "testsupport/scoped_env.h"
+#include "testsupport/test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -25,9 +27,7 @@ namespace {
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("profile-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = testsupport::FreshTestFolder("profile");
         fs::create_directories(dir / "Sets");
         dosfs::setDrive('C', dir.string());
         file = "C:\\SETS\\TEST.INI";
@@ -38,12 +38,7 @@ protected:
         fs::remove_all(dir);
     }
     void put(const std::string& bytes) { std::ofstream(host, std::ios::binary) << bytes; }
-    std::string bytes() {
-        std::ifstream in(host, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string bytes() { return testsupport::FileBytes(host); }
     fs::path dir;
     std::string file, host;
 };

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/command_output.h"
+#include "testsupport/file_bytes.h"
+
 namespace shell_test {
 
 namespace fs = std::filesystem;
@@ -31,12 +34,7 @@ struct TempDir {
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
-inline std::string readBytes(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string readBytes(const fs::path& p) { return testsupport::FileBytes(p); }
 
 inline void writeBytes(const fs::path& p, const std::string& data) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -50,19 +48,7 @@ inline std::string shellQuote(const std::string& s) {
 }
 
 // Runs a command line through /bin/sh; its standard output, and its exit status in status.
-inline std::string run(const std::string& command, int& status) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    if (!p) {
-        status = -1;
-        return out;
-    }
-    char buf[65536];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    status = pclose(p);
-    return out;
-}
+inline std::string run(const std::string& command, int& status) { return testsupport::CommandOutput(command, &status); }
 
 inline bool haveProgram(const std::string& name) {
     int status = 0;

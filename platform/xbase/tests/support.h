@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "platform/xbase/kit.h"
+#include "testsupport/command_output.h"
+#include "testsupport/file_bytes.h"
 
 namespace xbase_test {
 
@@ -38,12 +40,7 @@ inline std::string quote(const std::string& s) {
     return q + "'";
 }
 
-inline std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+inline std::string readFile(const fs::path& p) { return testsupport::FileBytes(p); }
 
 inline void writeFile(const fs::path& p, const std::string& data) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -58,15 +55,7 @@ inline std::string runPeer(const std::string& interpreter, const std::string& sc
     writeFile(sp, script);
     std::string cmd = interpreter + " " + quote(sp.string());
     for (const auto& a : args) cmd += " " + quote(a);
-    cmd += " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) { status = -1; return out; }
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    status = pclose(p);
-    return out;
+    return testsupport::CommandOutput(cmd + " 2>&1", &status);
 }
 
 inline bool havePerlXBase() {

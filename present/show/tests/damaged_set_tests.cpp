@@ -30,19 +30,11 @@ class DamagedSet : public ShowTest {
 protected:
     void SetUp() override {
         ShowTest::SetUp();
-        fs::create_directories(dir / "config" / "corvane");
-        std::ofstream(dir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n";
-        config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (dir / "config").string());
-        SetSettingsFatalHook([] {});
-        d4initUndo(gDbHandle);
-        gSTU = ObjectsTable{};
-        gDbHandle = d4init_v();
-        code4exclusive(gDbHandle, 1);
+        UseOwnSettingsAndDatabase();
         gProgramDir = dir.string();
     }
     void TearDown() override {
         CloseDemo();
-        config.reset();
         ShowTest::TearDown();
     }
 
@@ -86,7 +78,6 @@ protected:
         return shown;
     }
 
-    std::unique_ptr<ScopedEnv> config;
 };
 
 TEST_F(DamagedSet, TablesAreNamedAndIndexesRebuilt) {

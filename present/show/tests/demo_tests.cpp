@@ -42,14 +42,7 @@ protected:
         // The demo is opened from a copy: opening writes work copies beside the tables.
         demo = dir / "demo";
         fs::copy(CORVANE_DEMO_DIR, demo, fs::copy_options::recursive);
-        fs::create_directories(dir / "config" / "corvane");
-        std::ofstream(dir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n";
-        config = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (dir / "config").string());
-        SetSettingsFatalHook([] {});
-        d4initUndo(gDbHandle);
-        gSTU = ObjectsTable{};
-        gDbHandle = d4init_v();
-        code4exclusive(gDbHandle, 1);
+        UseOwnSettingsAndDatabase();
         canvas->setScaleTop(0);
         previewLinks().mainSide = [this] { return MainCanvasSide{canvas.get(), 0, 0, nullptr}; };
         dosfs::changeDirectory(demo.string());
@@ -67,7 +60,6 @@ protected:
             ClearChangeFlags();
             CloseFile();
         }
-        config.reset();
         ShowTest::TearDown();
     }
     // A press of the left button at a canvas point, through the presentation window's scaled view.
@@ -90,7 +82,6 @@ protected:
         return true;
     }
     fs::path demo;
-    std::unique_ptr<ScopedEnv> config;
 };
 
 TEST_F(DemoTest, PresentsMovesOnAGotoPressAndReturnsOnEscape) {

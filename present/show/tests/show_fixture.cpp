@@ -1,6 +1,7 @@
 // The presenting-side tests' canvas, file set, button rows and fake timer clock.
 #include "show_fixture.h"
 
+#include <fstream>
 
 #include "common/fileutil.h"
 #include "core/base/settings.h"
@@ -98,76 +99,51 @@ void ShowTest::SetUp() {
 }
 
 void ShowTest::TearDown() {
+    ownSettings.reset();
     forms::setPrompter(previousPrompter);
     StopPresentationTimers();
     frmTools().tmrDisplayEffect.setEnabled(false);
     clock.reset();
     buttonActions() = ButtonActions{};
     fileStoreLinks() = DefaultFileStoreLinks();
-    if (gDbHandle) d4initUndo(gDbHandle);
-    gDbHandle = 0;
-    gSTU = ObjectsTable{};
-    gSCR = ScreensTable{};
-    gDBF = FoldersTable{};
-    gFolderView = 0;
-    gFileOpen = false;
-    gPreviewing = false;
-    gScreenObjects.clear();
-    gCanvas = nullptr;
-    gWindowDC = gBufferDC = gDrawDC = nullptr;
-    canvas.reset();
-    dosfs::changeDirectory(fs::temp_directory_path().string());
-    fs::remove_all(dir);
+    CloseWorkFileSet(canvas, dir);
 }
 
 long ShowTest::AddButton(const TestButton& b) {
-    EXPECT_EQ(d4append_blank(gSTU.table), 0);
-    f4assign_int(gSTU.dbObjType, b.kind);
-    f4assign_long(gSTU.dbObjNum, nextObjNum++);
-    f4assign_int(gSTU.dbX1, b.x1);
-    f4assign_int(gSTU.dbY1, b.y1);
-    f4assign_int(gSTU.dbX2, b.x2);
-    f4assign_int(gSTU.dbY2, b.y2);
-    f4assign_int(gSTU.dbLevel, 3);
-    f4assign_int(gSTU.dbObjAttr, b.attr);
-    f4assign_long(gSTU.dbObjFGC, static_cast<long>(gdi::rgb(255, 255, 0)));
-    f4assign_long(gSTU.dbObjBGC, static_cast<long>(gdi::rgb(192, 192, 192)));
-    f4assign(gSTU.dbObjName, b.name);
-    f4assign_long(gSTU.dbOwnFID, 0);
-    f4assign_int(gSTU.dbOwnScrn, b.screen);
-    f4assign(gSTU.dbOptions, b.options);
-    f4assign_int(gSTU.dbShowName, 1);
-    f4assign_int(gSTU.dbClickOK, b.clickOK);
-    f4assign(gSTU.dbFntName, "Arial");
-    f4assign_int(gSTU.dbFntSize, 10);
-    f4assign_int(gSTU.dbBevelWid, 3);
-    f4assign_int(gSTU.dbBevelSha, 60);
-    f4assign(gSTU.dbLinkButt, b.link);
-    f4assign_long(gSTU.dbLinkDel, b.linkDelay);
-    f4assign(gSTU.dbCommon1C, b.file);
-    f4assign(gSTU.dbCommon2C, b.folder);
-    f4assign(gSTU.dbCommon3C, b.target);
-    f4assign_long(gSTU.dbCommon1N, b.speed);
-    f4assign_long(gSTU.dbCommon2N, b.timeOut);
-    f4assign_long(gSTU.dbCommon3N, b.effect);
-    f4assign_long(gSTU.dbDrawSpee, 1);
-    f4assign_long(gSTU.dbEraseSpe, 1);
-    d4flush(gSTU.table);
-    return d4recno(gSTU.table);
+    TestObject o;
+    o.kind = b.kind;
+    o.x1 = b.x1, o.y1 = b.y1, o.x2 = b.x2, o.y2 = b.y2;
+    o.attr = b.attr;
+    o.fgc = gdi::rgb(255, 255, 0);
+    o.bgc = gdi::rgb(192, 192, 192);
+    o.name = b.name;
+    o.screen = b.screen;
+    o.options = b.options;
+    o.clickOK = b.clickOK;
+    o.bevelWid = 3;
+    o.bevelShade = 60;
+    o.link = b.link;
+    o.linkDelay = b.linkDelay;
+    o.common1C = b.file;
+    o.common2C = b.folder;
+    o.common3C = b.target;
+    o.common1N = b.speed;
+    o.common2N = b.timeOut;
+    o.common3N = b.effect;
+    return AppendTestObject(o, nextObjNum++);
 }
 
-void ShowTest::OpenFileSet(int screens) {
-    ASSERT_TRUE(OpenFoldersTable(gWorkDir + gWorkName));
-    ASSERT_TRUE(OpenScreensTable(gWorkDir + gWorkName));
-    d4go(gDBF.table, 1);
-    f4assign(gDBF.dbGotoFID, "FOLDER1");
-    d4flush(gDBF.table);
-    gFileOpen = true;
-    gFolderId = 1;
-    gFolderRec = 1;
-    gFolderName = "FOLDER1";
-    gScreenNo = 1;
-    gScreenCount = screens;
+void ShowTest::OpenFileSet(int screens) { OpenWorkFolders(screens); }
+
+void ShowTest::UseOwnSettingsAndDatabase() {
+    fs::create_directories(dir / "config" / "corvane");
+    std::ofstream(dir / "config" / "corvane" / "ob.ini") << "[Misc]\r\nUseIcons=0\r\n";
+    ownSettings = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", (dir / "config").string());
+    SetSettingsFatalHook([] {});
+    d4initUndo(gDbHandle);
+    gSTU = ObjectsTable{};
+    gDbHandle = d4init_v();
+    code4exclusive(gDbHandle, 1);
 }
 
 void ShowTest::MakeCurrent(long recno) {

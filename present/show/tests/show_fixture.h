@@ -14,6 +14,7 @@
 #include "platform/forms/canvas.h"
 #include "platform/forms/msgbox.h"
 #include "platform/forms/timer.h"
+#include "testsupport/scoped_env.h"
 
 // One button row.
 struct TestButton {
@@ -77,6 +78,10 @@ protected:
     void MakeCurrent(long recno);
     // Presents the current screen (gPreviewing, DisplayScreen).
     void Present();
+    // For the cases that open file sets: settings read from dir/config (an ob.ini without screen icons)
+    // until the case ends, no program end on a settings error, and a new exclusive database context in
+    // place of the fixture's work set.
+    void UseOwnSettingsAndDatabase();
 
     gdi::ColorRef Window(int x, int y) const;
 
@@ -88,4 +93,5 @@ protected:
     long nextObjNum = 1;
     RecordedAnswers answers;
     forms::Prompter* previousPrompter = nullptr;
+    std::unique_ptr<ScopedEnv> ownSettings;
 };

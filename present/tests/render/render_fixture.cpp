@@ -51,76 +51,17 @@ void RenderTest::SetUp() {
 void RenderTest::TearDown() {
     frmTools().tmrTimeOut.setEnabled(false);
     frmTools().tmrDisplayEffect.setEnabled(false);
-    if (gDbHandle) d4initUndo(gDbHandle);
-    gDbHandle = 0;
-    gSTU = ObjectsTable{};
-    gSCR = ScreensTable{};
-    gDBF = FoldersTable{};
-    gFolderView = 0;
-    gFileOpen = false;
-    gPreviewing = false;
-    gScreenObjects.clear();
-    gCanvas = nullptr;
-    gWindowDC = gBufferDC = gDrawDC = nullptr;
-    canvas.reset();
+    CloseWorkFileSet(canvas, dir);
     gdi::Display::instance().configure(640, 480, 16);
-    dosfs::changeDirectory(fs::temp_directory_path().string());
-    fs::remove_all(dir);
 }
 
 long RenderTest::AddObject(const TestObject& o) {
-    EXPECT_EQ(d4append_blank(gSTU.table), 0);
     const long num = o.objNum ? o.objNum : nextObjNum;
     ++nextObjNum;
-    f4assign_int(gSTU.dbObjType, o.kind);
-    f4assign_long(gSTU.dbObjNum, num);
-    f4assign_int(gSTU.dbX1, o.x1);
-    f4assign_int(gSTU.dbY1, o.y1);
-    f4assign_int(gSTU.dbX2, o.x2);
-    f4assign_int(gSTU.dbY2, o.y2);
-    f4assign_int(gSTU.dbLevel, o.level);
-    f4assign_int(gSTU.dbObjAttr, o.attr);
-    f4assign_long(gSTU.dbObjFGC, static_cast<long>(o.fgc));
-    f4assign_long(gSTU.dbObjBGC, static_cast<long>(o.bgc));
-    f4assign(gSTU.dbObjName, o.name);
-    f4assign_long(gSTU.dbOwnFID, o.owner);
-    f4assign_int(gSTU.dbOwnScrn, o.screen);
-    f4assign(gSTU.dbOptions, o.options);
-    f4assign_int(gSTU.dbModAct, o.modAct);
-    f4assign_int(gSTU.dbShowName, o.showName);
-    f4assign_int(gSTU.dbClickOK, 1);
-    f4assign(gSTU.dbFntName, "Arial");
-    f4assign_int(gSTU.dbFntSize, 10);
-    f4assign_int(gSTU.dbBevelWid, o.bevelWid);
-    f4assign_int(gSTU.dbBevelSha, o.bevelShade);
-    f4assign_int(gSTU.dbShadowDe, o.shadow);
-    f4assign(gSTU.dbCommon1C, o.common1C);
-    f4assign_long(gSTU.dbCommon1N, o.common1N);
-    f4assign_long(gSTU.dbCommon2N, o.common2N);
-    f4assign_long(gSTU.dbCommon3N, o.common3N);
-    f4assign_long(gSTU.dbDrawDel, o.drawDel);
-    f4assign_int(gSTU.dbDrawFade, static_cast<int>(o.drawFade));
-    f4assign_long(gSTU.dbEraseDel, o.eraseDel);
-    f4assign_long(gSTU.dbDrawSpee, 1);
-    f4assign_long(gSTU.dbEraseSpe, 1);
-    f4assign(gSTU.dbButtImg, o.buttImg);
-    d4flush(gSTU.table);
-    return d4recno(gSTU.table);
+    return AppendTestObject(o, num);
 }
 
-void RenderTest::OpenFileSet() {
-    ASSERT_TRUE(OpenFoldersTable(gWorkDir + gWorkName));
-    ASSERT_TRUE(OpenScreensTable(gWorkDir + gWorkName));
-    d4go(gDBF.table, 1);
-    f4assign(gDBF.dbGotoFID, "FOLDER1");
-    d4flush(gDBF.table);
-    gFileOpen = true;
-    gFolderId = 1;
-    gFolderRec = 1;
-    gFolderName = "FOLDER1";
-    gScreenNo = 1;
-    gScreenCount = 1;
-}
+void RenderTest::OpenFileSet() { OpenWorkFolders(1); }
 
 void RenderTest::SetBackground(const std::string& background, long folder, int screen) {
     ASSERT_EQ(d4append_blank(gSCR.table), 0);

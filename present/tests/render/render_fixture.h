@@ -12,27 +12,7 @@
 
 #include "platform/forms/canvas.h"
 #include "platform/gdi/surface.h"
-
-// One objects-table row.
-struct TestObject {
-    int kind = 25;
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int level = 3;
-    int attr = 2;  // Solid
-    gdi::ColorRef fgc = 0, bgc = 0;
-    std::string name;
-    long owner = 0;
-    int screen = 1;
-    std::string options;
-    int modAct = 0;
-    int showName = 1;
-    int bevelWid = 0, bevelShade = 0, shadow = 0;
-    std::string common1C;
-    long common1N = 0, common2N = 0, common3N = 0;
-    long objNum = 0;  // 0: the row's position
-    long drawDel = 0, drawFade = 0, eraseDel = 0;
-    std::string buttImg;
-};
+#include "present/tests/canvas_setup.h"
 
 class RenderTest : public ::testing::Test {
 protected:

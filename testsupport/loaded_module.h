@@ -1,5 +1,5 @@
-// Which shared objects this test process has loaded, for tests that check a module comes in only at its
-// first use.
+// Test helper: whether a shared library is loaded in the test's own process, for the cases that check
+// when a module is brought in.
 #pragma once
 
 #include <link.h>
@@ -8,8 +8,8 @@
 
 namespace testsupport {
 
-// Whether a shared object whose file name contains the text is loaded in this process.
-inline bool moduleLoaded(const std::string& text) {
+// Whether a module whose file name contains the text is loaded in this process.
+inline bool ModuleLoaded(const std::string& text) {
     struct Search {
         const std::string* text;
         bool found;
