@@ -80,10 +80,7 @@ class Acquire : public ImageTest {
 protected:
     void SetUp() override {
         ImageTest::SetUp();
-        TestObject photo;
-        photo.kind = 5, photo.x1 = 0, photo.y1 = 0, photo.x2 = 199, photo.y2 = 99, photo.name = "Photo";
-        photo.options = "1";
-        field = AddObject(photo);
+        field = AddObject(PhotoField(0, 0, 199, 99));
         OpenFileSet();
         gImageSavePath = "R:";  // the test's folder as a drive, so that names fit the column
         BuildScreenObjectList();

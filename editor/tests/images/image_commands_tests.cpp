@@ -36,10 +36,7 @@ class ImageCommands : public ImageTest {
 protected:
     void SetUp() override {
         ImageTest::SetUp();
-        TestObject photo;
-        photo.kind = 5, photo.x1 = 10, photo.y1 = 10, photo.x2 = 109, photo.y2 = 59, photo.name = "Photo";
-        photo.options = "1";
-        field = AddObject(photo);
+        field = AddObject(PhotoField(10, 10, 109, 59));
         OpenFileSet();
         gImageSavePath = "R:";
         DisplayScreen();

@@ -143,10 +143,7 @@ class FolderIcons : public ImageTest {
 protected:
     void SetUp() override {
         ImageTest::SetUp();
-        TestObject photo;
-        photo.kind = 5, photo.x1 = 0, photo.y1 = 0, photo.x2 = 159, photo.y2 = 159, photo.name = "Photo";
-        photo.options = "1";
-        AddObject(photo);
+        AddObject(PhotoField(0, 0, 159, 159));
         OpenFileSet();
         AddFolderRow("FOLDER2");
         gScreenCount = 1;

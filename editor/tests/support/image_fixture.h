@@ -42,6 +42,13 @@ protected:
     // The files t<digits>.* left in the program directory.
     std::vector<std::string> TemporaryFilesLeft() const;
     std::string Path(const std::string& name) const { return (dir / name).string(); }
+    // A Global image field "Photo" (options "1") over this rectangle, ready for AddObject.
+    static TestObject PhotoField(int x1, int y1, int x2, int y2) {
+        TestObject photo;
+        photo.kind = 5, photo.x1 = x1, photo.y1 = y1, photo.x2 = x2, photo.y2 = y2, photo.name = "Photo";
+        photo.options = "1";
+        return photo;
+    }
     // An uncompressed 16-bit (5-5-5) TGA of one colour, top row first.
     std::string WriteIcon(const std::string& name, int width, int height, gdi::ColorRef colour);
 
