@@ -1,4 +1,4 @@
-// Reports: the column specifications of a "PRN" row, the rows of a page formatted from the folder
+// Reports: the column descriptions of a "PRN" row, the rows of a page formatted from the folder
 // view, printing the pages through the printer object, the "Report Format" and "Select Print Option"
 // dialogs, and File > Print with its screen and image-field choices.
 #pragma once

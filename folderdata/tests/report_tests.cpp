@@ -1,4 +1,4 @@
-// Reports: column specifications, the rows of a page (page ends, the count line, empty cells, order
+// Reports: column descriptions, the rows of a page (page ends, the count line, empty cells, order
 // and width), the report printed into a PDF and read back by pdftotext, the refused job, the layout
 // without room, "DataBase Not Valid" once a job, and the "Report Format" dialog.
 #include <QLineEdit>
@@ -111,7 +111,7 @@ TEST_F(ReportTest, PagesEndOnTheRowCountAndTheLastShowsTheCount) {
 }
 
 TEST_F(ReportTest, ColumnsFollowOrderAndWidthWithEmptyCellsKept) {
-    // Specifications 2,10 and 1 and 0,5: Amount first at its column width, Name second cut to 10, Born not.
+    // Column descriptions 2,10 and 1 and 0,5: Amount first at its column width, Name second cut to 10, Born not.
     d4go(gDEF.table, AddDefinition("PRN", "R", {{kNameField, "2,10"}, {kAmountField, "1"}, {kBornField, "0,5"}}));
     bool reported = false;
     LoadReportColumns(reported);

@@ -1,4 +1,4 @@
-// Arbitrary report column specifications: the width is never negative, a text without a comma has
+// Arbitrary report column texts: the width is never negative, a text without a comma has
 // width 0, and texts of plain digits give exactly their numbers.
 #include <cstddef>
 #include <cstdint>
