@@ -21,6 +21,7 @@
 #include "core/base/settings.h"
 #include "core/fileset.h"
 #include "core/filestore.h"
+#include "core/filestore_links.h"
 #include "platform/dosfs/dosfs.h"
 #include "platform/forms/application.h"
 #include "platform/forms/msgbox.h"
@@ -428,6 +429,7 @@ void MasterApplication() {
         forms::Beep();
         return;
     }
+    callLink(fileStoreLinks().saveDataFieldEdit);  // a typed value counts as a change
     if (FileChanged() || gRestructure) {
         forms::MsgBox("Must Save All Files Before Beginning Mastering Process", forms::MB_ICONEXCLAMATION);
         return;

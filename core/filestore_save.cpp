@@ -496,6 +496,7 @@ void DeleteFile() {
 
 void DosShell() {
     FinishPendingArrowMove();
+    callLink(fileStoreLinks().saveDataFieldEdit);  // a typed value counts as a change
     if (gFileOpen && FileChanged()) {
         const int answer =
             forms::MsgBox("Current File has been Modified.  Do You Want to Save it Before Shelling to DOS?",

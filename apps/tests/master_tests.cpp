@@ -293,6 +293,13 @@ TEST_F(MasterCommand, RefusesUnsavedChangesAMissingStartFileAndADirectoryWithFil
     EXPECT_EQ(prompter.messages, Names{"Must Save All Files Before Beginning Mastering Process"});
     ClearChangeFlags();
     prompter.messages.clear();
+    // A value typed into the open data-field editor is written back first, and so is a change.
+    fileStoreLinks().saveDataFieldEdit = [] { gDbfChanged = true; };
+    MasterApplication();
+    fileStoreLinks().saveDataFieldEdit = nullptr;
+    EXPECT_EQ(prompter.messages, Names{"Must Save All Files Before Beginning Mastering Process"});
+    ClearChangeFlags();
+    prompter.messages.clear();
     gAppStartFile = "NOPE";
     MasterApplication();
     EXPECT_EQ(prompter.messages, Names{"File 'NOPE' Not Found"});

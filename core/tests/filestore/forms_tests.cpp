@@ -192,6 +192,16 @@ TEST_F(FileStoreForms, DosShellWaitsForTheTerminalAndAsksToSaveFirst) {
     DosShell();
     EXPECT_TRUE(fs::exists(marker));  // the shell had ended when DosShell returned
     EXPECT_TRUE(gDbfChanged);
+    // A value typed into the open data-field editor is written back first, and so is asked about.
+    gDbfChanged = false;
+    fs::remove(marker);
+    prompter.messages.clear();
+    fileStoreLinks().saveDataFieldEdit = [] { gDbfChanged = true; };
+    prompter.answers = {forms::IDCANCEL};
+    DosShell();
+    fileStoreLinks().saveDataFieldEdit = nullptr;
+    EXPECT_TRUE(prompter.saw("Current File has been Modified.  Do You Want to Save it Before Shelling to DOS?"));
+    EXPECT_FALSE(fs::exists(marker));
     if (old) ::setenv("CORVANE_INI", keep.c_str(), 1);
     else ::unsetenv("CORVANE_INI");
     dosfs::reloadConfiguration();
