@@ -143,7 +143,7 @@ TEST_F(AnimationPreview, ACanvasLargerThanItsPictureCentresThePreviewOnThePictur
     animate->setParent(wide.get());
     int left = -1, top = -1;
     Open("frmAnimationButton", [&](QDialog& d) {
-        Find<QLineEdit>(d, "txtFilename")->setText("C:\SPIN.FLI");
+        Find<QLineEdit>(d, "txtFilename")->setText("C:\\SPIN.FLI");
         WhilePlaying([&] {
             left = prop("Left").toInt();
             top = prop("Top").toInt();
