@@ -38,6 +38,12 @@ kill -0 "$pid" 2>/dev/null || fail "the first instance ended"
 kill "$pid"
 wait "$pid" 2>/dev/null
 pid=""
+# The X server takes the first instance's windows away a little after it has ended.
+for _ in $(seq 1 100); do
+  xwininfo -root -tree 2>/dev/null | grep -q '"Corvane"' || break
+  sleep 0.1
+done
+xwininfo -root -tree 2>/dev/null | grep -q '"Corvane"' && fail "the first instance's window stayed after it ended"
 
 # 3. No ob.ini in the program directory nor in the Windows directory.
 # Its windows go when it ends, so they are looked for while it runs; the state file says whether it
