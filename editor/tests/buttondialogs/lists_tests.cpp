@@ -18,20 +18,6 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names Trimmed(const Names& names) {
-    Names out;
-    for (const std::string& n : names) out.push_back(TrimBlanks(n));
-    return out;
-}
-
-Names Join(Names a, const Names& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-QComboBox& Combo(QDialog& d, const char* name) { return *Find<QComboBox>(d, name); }
 
 Names Commands(int from, int to) {
     Names out{"None"};

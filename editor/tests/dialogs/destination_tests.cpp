@@ -7,14 +7,6 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-// Names trimmed, as the list shows them.
-Names Trimmed(const Names& names) {
-    Names out;
-    for (const std::string& n : names) out.push_back(TrimBlanks(n));
-    return out;
-}
 
 class Destinations : public GotoTest {};
 

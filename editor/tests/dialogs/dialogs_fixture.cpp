@@ -12,6 +12,7 @@
 #include "core/base/settings.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/editor_globals.h"
+#include "editor/objectkinds.h"
 #include "platform/forms/application.h"
 #include "platform/forms/controlevents.h"
 
@@ -79,26 +80,8 @@ ObjectRecord DistinctRecord(int kind) {
 }
 
 void BeginNewObject(int kind) {
-    ObjectRecord o;
-    o.objType = kind;
-    o.x1 = o.y1 = 50;
-    o.x2 = o.y2 = 200;
-    o.objAttr = 2;
-    o.objFGC = 0x00FFFF;
-    o.objBGC = 0xC0C0C0;
-    o.ownFID = gFolderId;
-    o.ownScrn = gScreenNo;
-    o.level = 3;
-    o.clickOK = 1;
-    o.showName = 1;
-    o.fntName = gFontName;
-    o.fntSize = gFontSize;
-    o.fntStyle = gFontStyle;
-    o.bevelWid = gButtonBevelWidth;
-    o.bevelSha = gButtonBevelShade;
-    o.shadowDe = 1;
-    o.drawSpee = o.eraseSpe = 1;
-    gSTU.object = o;
+    ResetObjectRecord();  // a new object's defaults, as placing one starts
+    gSTU.object.objType = kind;
     gNewObject = true;
     gDialogAccepted = false;
 }
@@ -185,4 +168,15 @@ std::vector<std::string> ItemsOf(QComboBox& combo) {
     std::vector<std::string> items;
     for (int i = 0; i < combo.count(); ++i) items.push_back(combo.itemText(i).toStdString());
     return items;
+}
+
+Names Trimmed(const Names& names) {
+    Names out;
+    for (const std::string& n : names) out.push_back(TrimBlanks(n));
+    return out;
+}
+
+Names Join(Names a, const Names& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <functional>
 #include <string>
@@ -73,4 +74,12 @@ void Key(QWidget& control, int qtKey, const QString& text = QString());
 // Focus to control, letting the check of the control left run.
 void FocusTo(QWidget& control);
 std::string TextOf(QWidget& dialog, const char* name);  // a line edit's or combo box's text
+inline QComboBox& Combo(QDialog& d, const char* name) { return *Find<QComboBox>(d, name); }
+
+// Lists of names as the dialogs' lists show them.
+using Names = std::vector<std::string>;
+// The names trimmed of blanks at both ends.
+Names Trimmed(const Names& names);
+// b after a.
+Names Join(Names a, const Names& b);
 std::vector<std::string> ItemsOf(QComboBox& combo);

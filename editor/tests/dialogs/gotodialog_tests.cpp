@@ -20,23 +20,9 @@
 
 namespace {
 
-using Names = std::vector<std::string>;
 const char* const kGoto = "frmGotoButton";
 const Names kWords = {"<First>", "<Last>", "<Next>", "<Previous>"};
 const std::string kForward = "[more \xC2\xBB]", kBackward = "[more \xC2\xAB]";
-
-Names Trimmed(const Names& names) {
-    Names out;
-    for (const std::string& n : names) out.push_back(TrimBlanks(n));
-    return out;
-}
-
-Names Join(Names a, const Names& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-QComboBox& Combo(QDialog& d, const char* name) { return *Find<QComboBox>(d, name); }
 
 class GotoDialog : public GotoTest {};
 
